@@ -73,10 +73,9 @@ HRESULT createDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
         *returnedDevice = nullptr;
         return result;
     }
-    s.realDevice = device;
     s.effectDevice = device;
     DeviceInterceptor* interceptor = handOut<DeviceInterceptor>();
-    recordHandedOutDevice(interceptor, device);
+    recordHandedOutDevice(interceptor, device);  // now the newest: realDevice
     *returnedDevice = interceptor;
 
     saveDeviceSurfaces();

@@ -3,7 +3,8 @@
 // for AddRef and Release; when the game lets go of its last one, the library
 // gives back everything it holds of that device in the same call, so that the
 // device goes when it would without the library. Every other method acts on
-// the newest device the game still holds (EffectState::realDevice).
+// the newest device the game still holds (EffectState::realDevice). A device
+// is forgotten once a Release through its interceptor reports it destroyed.
 #pragma once
 
 #include "platform/d3d8_api.h"
@@ -13,8 +14,8 @@ namespace d3d8water {
 // A new device handed out through `interceptor`, holding the game's one reference.
 void recordHandedOutDevice(const IDirect3DDevice8* interceptor, IDirect3DDevice8* device);
 
-// The interceptor's AddRef and Release: the system device's new count, or 0
-// without a call once the game has let go of that device (it may be gone).
+// The interceptor's AddRef and Release: the system device's new count; 0,
+// without a call, once a Release through it has destroyed the device.
 ULONG addGameReference(const IDirect3DDevice8* interceptor);
 ULONG releaseGameReference(const IDirect3DDevice8* interceptor);
 

@@ -8,8 +8,9 @@
 
 namespace d3d8water {
 
-// A device the game holds: the interceptor it was handed, the system device
-// behind it, and the references the game holds on it through that interceptor.
+// A device handed to the game and not yet destroyed: the interceptor it was
+// handed, the system device behind it, and the references the game holds on
+// it through that interceptor.
 struct HandedOutDevice {
     const IDirect3DDevice8* interceptor = nullptr;
     IDirect3DDevice8* device = nullptr;
@@ -41,10 +42,11 @@ inline constexpr int deferredDrawCapacity = 50;
 
 struct EffectState {
     // Real interfaces: the newest system Direct3D object, and the newest
-    // device the game still holds (null when it holds none).
+    // device the game still holds (resources/device_lifetime.h).
     IDirect3D8* realDirect3D = nullptr;
     IDirect3DDevice8* realDevice = nullptr;
-    // Every device the game holds, oldest first (resources/device_lifetime.h).
+    // Every device handed out and not yet destroyed, oldest first
+    // (resources/device_lifetime.h).
     std::vector<HandedOutDevice> handedOutDevices;
     // The device the effect's objects (normal maps, and while held the
     // shaders, surfaces and reflection target) were made on: realDevice, or

@@ -66,7 +66,9 @@ TEST_F(DeviceLifetimeTest, TheGamesLastReleaseDestroysTheDeviceInThatCall) {
 }
 
 // A surface the game still holds keeps the device, as it would without the
-// library; the device goes with the game's last reference on it.
+// library, and the game may go on calling it (Wine's own tests count the
+// device's references that way); the device goes with the game's last
+// reference on anything of it.
 TEST_F(DeviceLifetimeTest, WhatTheGameStillHoldsKeepsTheDeviceAsTheRuntimeDoes) {
     fake::FakeDevice* real = runtime.device();
     const std::vector<const fake::FakeObject*> objects = effectObjects();
@@ -75,6 +77,15 @@ TEST_F(DeviceLifetimeTest, WhatTheGameStillHoldsKeepsTheDeviceAsTheRuntimeDoes) 
     EXPECT_EQ(device->Release(), 1u);
     EXPECT_TRUE(real->alive());
     for (const fake::FakeObject* object : objects) EXPECT_FALSE(object->alive()) << object->name();
+
+    EXPECT_EQ(effectState.realDevice, real);
+    EXPECT_EQ(device->AddRef(), 2u);
+    EXPECT_EQ(device->Release(), 1u);
+    runtime.log.clear();
+    setWorld(250.0f);
+    EXPECT_EQ(draw(), D3D_OK);  // no effect any more: drawn at once
+    EXPECT_EQ(masked(runtime.log.lines()), (std::vector<std::string>{"device1.SetTransform(256, ptr)",
+                                                             "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)"}));
     backBuffer->Release();
     EXPECT_FALSE(real->alive());
     EXPECT_TRUE(runtime.violations().empty());
