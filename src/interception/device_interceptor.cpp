@@ -2,6 +2,7 @@
 // resources code, which records and decides, then passes it on unchanged.
 #include "interception/device_interceptor.h"
 
+#include "resources/device_lifetime.h"
 #include "resources/device_loss.h"
 #include "water/classification.h"
 #include "water/draw_deferral.h"
@@ -9,6 +10,10 @@
 #include "water/render_state.h"
 
 namespace d3d8water {
+
+ULONG DeviceInterceptor::AddRef() { return addGameReference(this); }
+
+ULONG DeviceInterceptor::Release() { return releaseGameReference(this); }
 
 HRESULT DeviceInterceptor::TestCooperativeLevel() { return testCooperativeLevel(); }
 
@@ -28,7 +33,7 @@ HRESULT DeviceInterceptor::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)
 }
 
 HRESULT DeviceInterceptor::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
-    recordTexture(pTexture);
+    recordTexture(Stage, pTexture);
     return real()->SetTexture(Stage, pTexture);
 }
 
@@ -40,7 +45,7 @@ HRESULT DeviceInterceptor::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, 
 }
 
 HRESULT DeviceInterceptor::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer8* pStreamData, UINT Stride) {
-    recordStreamSource(pStreamData, Stride);
+    recordStreamSource(StreamNumber, pStreamData, Stride);
     return real()->SetStreamSource(StreamNumber, pStreamData, Stride);
 }
 

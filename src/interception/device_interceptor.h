@@ -1,6 +1,7 @@
 // DeviceInterceptor: the IDirect3DDevice8 the game draws through. It has no
-// data of its own; every method acts on the newest real device in EffectState.
-// 88 methods are plain forwarders; the nine below are the effect's own.
+// data of its own; AddRef and Release act on the device it was handed out for,
+// every other method on the newest real device the game holds (EffectState).
+// 86 methods are plain forwarders; the eleven below are the library's own.
 #pragma once
 
 #include "interception/forwarding.h"
@@ -18,6 +19,9 @@ public:
 
 class DeviceInterceptor final : public DeviceForwarder {
 public:
+    // These two act on the interceptor's own device (resources/device_lifetime.h).
+    ULONG D3D8_CALL AddRef() override;
+    ULONG D3D8_CALL Release() override;
     HRESULT D3D8_CALL TestCooperativeLevel() override;
     HRESULT D3D8_CALL Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
     HRESULT D3D8_CALL BeginScene() override;
@@ -33,7 +37,7 @@ public:
 
 // The methods the effect replaces; every other device method is forwarded.
 #define INTERCEPTION_REPLACED_DEVICE_METHODS                                                  \
-    "TestCooperativeLevel", "Reset", "BeginScene", "SetTransform", "SetRenderState", "SetTexture", \
+    "AddRef", "Release", "TestCooperativeLevel", "Reset", "BeginScene", "SetTransform", "SetRenderState", "SetTexture", \
         "DrawIndexedPrimitive", "SetStreamSource", "SetIndices"
 
 }  // namespace d3d8water

@@ -7,21 +7,13 @@
 #include "diagnostics/fatal_resource_error.h"
 #include "interception/device_interceptor.h"
 #include "interception/handed_out.h"
+#include "resources/device_lifetime.h"
 #include "resources/effect_resources.h"
 #include "water/effect_state.h"
 
 namespace d3d8water {
 
 namespace {
-
-// The earlier device's effect objects, so the library does not keep it alive.
-void giveBackEarlierDevice() {
-    releaseEffectResources();
-    for (IDirect3DTexture8*& frame : effectState.normalMaps) {
-        if (frame) frame->Release();
-        frame = nullptr;
-    }
-}
 
 // The reflection takes the size of the device's depth-stencil surface, or of
 // its render target when the device was made without one.
@@ -45,6 +37,13 @@ void clearReflectionTarget() {
 
 }  // namespace
 
+void releaseNormalMaps() {
+    for (IDirect3DTexture8*& frame : effectState.normalMaps) {
+        if (frame) frame->Release();
+        frame = nullptr;
+    }
+}
+
 void loadNormalMaps() {
     for (int frame = 0; frame < normalMapFrameCount; ++frame) {
         char name[32];
@@ -64,6 +63,9 @@ HRESULT createDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
     if (!returnedDevice)
         return s.realDirect3D->CreateDevice(adapter, deviceType, focusWindow, behavior, presentationParameters,
                                             nullptr);
+    // The effect moves to the new device. What it holds of an earlier one goes
+    // first: kept alive by it, a fullscreen device would still own the adapter.
+    giveBackEffectDevice();
     IDirect3DDevice8* device = nullptr;
     HRESULT result = s.realDirect3D->CreateDevice(adapter, deviceType, focusWindow, behavior,
                                                   presentationParameters, &device);
@@ -71,9 +73,10 @@ HRESULT createDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
         *returnedDevice = nullptr;
         return result;
     }
-    giveBackEarlierDevice();
-    s.realDevice = device;
-    *returnedDevice = handOut<DeviceInterceptor>();
+    s.effectDevice = device;
+    DeviceInterceptor* interceptor = handOut<DeviceInterceptor>();
+    recordHandedOutDevice(interceptor, device);  // now the newest: realDevice
+    *returnedDevice = interceptor;
 
     saveDeviceSurfaces();
     recordReflectionSize();

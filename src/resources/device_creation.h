@@ -13,5 +13,7 @@ HRESULT createDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
 // "water_normal_" + frame + ".dds" into normalMaps; a frame that does not
 // load ends the process (box "Can't load texture").
 void loadNormalMaps();
+// Gives the normal maps back (with the device they were made on).
+void releaseNormalMaps();
 
 }  // namespace d3d8water

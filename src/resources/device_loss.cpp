@@ -26,7 +26,10 @@ HRESULT resetDevice(D3DPRESENT_PARAMETERS* presentationParameters) {
         diagnosticLog << "invalid call\n";
     } else if (result == D3D_OK) {
         diagnosticLog << "OK\n";
-        recreateEffectResources();
+        // Only the device the effect lives on gets its objects back; an older
+        // device the game kept after letting go of a newer one draws without it.
+        if (effectState.effectDevice && effectState.effectDevice == effectState.realDevice)
+            recreateEffectResources();
     } else {
         diagnosticLog << "nomem\n";
     }

@@ -3,7 +3,6 @@
 #include "diagnostics/diagnostic_log.h"
 #include "diagnostics/fatal_resource_error.h"
 #include "resources/shader_loading.h"
-#include "water/classification.h"
 #include "water/deferred_queue.h"
 #include "water/effect_state.h"
 #include "water/water_pass.h"
@@ -71,12 +70,9 @@ void deleteShader(DWORD& handle, bool pixel) {
 
 void releaseEffectResources() {
     EffectState& s = effectState;
-    // What the effect holds of the game's (the queued and recorded buffers,
-    // the last bound texture) goes every time: the game's Reset needs it gone
-    // too, and after a Reset the device has unbound them anyway.
+    // What the queue holds of the game's buffers goes every time: the game's
+    // Reset needs it gone too.
     dropDeferredDraws();
-    forgetRecordedTexture();
-    forgetRecordedBuffers();
     if (!s.effectResourcesHeld) return;
     s.effectResourcesHeld = false;
     giveBack(s.backBufferSurface);

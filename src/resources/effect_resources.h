@@ -22,6 +22,7 @@ void recreateEffectResources();
 
 // Gives back every reference and shader handle the effect holds on the current
 // device and drops the queued water draws; does nothing when already given back.
+// The normal maps stay (device_lifetime.h gives them back with the device).
 void releaseEffectResources();
 
 }  // namespace d3d8water

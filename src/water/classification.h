@@ -16,7 +16,7 @@ inline constexpr float redirectMarkerMinimum = 400.0f;  // |m| above: reflection
 inline constexpr float mirrorMarkerMaximum = -1400.0f;  // m below: mirror
 
 // These run inline in the device interceptor, on every transform and binding
-// call of the game; only a change of a recorded texture or buffer makes a call.
+// call of the game, and make no call of their own.
 inline void classifyWorld(float marker) {
     EffectState& s = effectState;
     if (marker < mirrorMarkerMaximum) {
@@ -47,32 +47,23 @@ inline void recordTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix
     }
 }
 
-// Takes a reference on `texture`, records it and gives back the one on the
-// texture recorded before.
-void replaceRecordedTexture(IDirect3DBaseTexture8* texture);
-// Gives back the reference on the last bound texture and forgets it.
-void forgetRecordedTexture();
-
-inline void recordTexture(IDirect3DBaseTexture8* texture) {
-    if (texture != effectState.lastBoundTexture) replaceRecordedTexture(texture);
+// The bindings are recorded as they come, with the stage or stream they were
+// bound to: no reference is taken and nothing is called on the game's object,
+// so the game's counts stay the runtime's. Whoever uses a recorded object
+// later asks the device whether it still has it bound there.
+inline void recordTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+    effectState.lastBoundTexture = texture;
+    effectState.lastBoundTextureStage = stage;
 }
 
-// The buffers are recorded with a reference each, like the texture: a water
-// draw queued later takes them from here, and by then the game may have let
-// go of them and the device unbound them (a failed bind, a water pass binding
-// its own, a device released). Given back at device loss.
-void replaceRecordedVertexBuffer(IDirect3DVertexBuffer8* buffer);
-void replaceRecordedIndexBuffer(IDirect3DIndexBuffer8* buffer);
-// Gives back the references on the recorded buffers and forgets them.
-void forgetRecordedBuffers();
-
-inline void recordStreamSource(IDirect3DVertexBuffer8* buffer, UINT stride) {
-    if (buffer != effectState.currentVertexBuffer) replaceRecordedVertexBuffer(buffer);
+inline void recordStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* buffer, UINT stride) {
+    effectState.currentVertexBuffer = buffer;
+    effectState.currentStreamNumber = streamNumber;
     effectState.currentStride = stride;
 }
 
 inline void recordIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) {
-    if (buffer != effectState.currentIndexBuffer) replaceRecordedIndexBuffer(buffer);
+    effectState.currentIndexBuffer = buffer;
     effectState.currentBaseVertexIndex = baseVertexIndex;
 }
 

@@ -2,22 +2,31 @@
 
 #include <cmath>
 
+#include "water/bound_objects.h"
 #include "water/effect_state.h"
 
 namespace d3d8water {
 
 namespace {
-// Width of level 0 of the last bound texture; 0 when it is not a 2D texture or
-// its level cannot be had (then the probe does not run).
-UINT boundTextureWidth() {
-    IDirect3DBaseTexture8* bound = effectState.lastBoundTexture;
-    if (!bound || bound->GetType() != D3DRTYPE_TEXTURE) return 0;
+// Width of level 0 of the last bound texture; 0 when the device no longer has
+// it bound where it was recorded, it is not a 2D texture or its level cannot
+// be had (then the probe does not run).
+UINT levelZeroWidth(IDirect3DBaseTexture8* texture) {
+    if (texture->GetType() != D3DRTYPE_TEXTURE) return 0;
     IDirect3DSurface8* level = nullptr;
-    if (static_cast<IDirect3DTexture8*>(bound)->GetSurfaceLevel(0, &level) != D3D_OK || !level) return 0;
+    if (static_cast<IDirect3DTexture8*>(texture)->GetSurfaceLevel(0, &level) != D3D_OK || !level) return 0;
     D3DSURFACE_DESC desc{};
     level->GetDesc(&desc);
     level->Release();
     return desc.Width;
+}
+
+UINT boundTextureWidth() {
+    IDirect3DBaseTexture8* bound = recordedTextureStillBound();
+    if (!bound) return 0;
+    UINT width = levelZeroWidth(bound);
+    bound->Release();
+    return width;
 }
 
 float rowLengthMinusOne(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z) - 1.0f; }

@@ -1,13 +1,16 @@
 #include "water/deferred_queue.h"
 
+#include "water/bound_objects.h"
+
 namespace d3d8water {
 
 bool queueDeferredDraw(UINT minIndex, UINT numVertices, UINT startIndex, UINT primitiveCount) {
     EffectState& s = effectState;
     if (s.deferredDrawCount >= deferredDrawCapacity) return false;
     DeferredWaterDraw& entry = s.deferredDraws[s.deferredDrawCount];
-    entry.vertexBuffer = s.currentVertexBuffer;
-    entry.indexBuffer = s.currentIndexBuffer;
+    // The references the device's getters hand out are the entry's own.
+    entry.vertexBuffer = recordedVertexBufferStillBound();
+    entry.indexBuffer = recordedIndexBufferStillBound();
     entry.stride = s.currentStride;
     entry.baseVertexIndex = s.currentBaseVertexIndex;
     entry.minIndex = minIndex;
@@ -16,8 +19,6 @@ bool queueDeferredDraw(UINT minIndex, UINT numVertices, UINT startIndex, UINT pr
     entry.primitiveCount = primitiveCount;
     entry.world = s.worldMatrix;
     entry.projection = s.projectionMatrix;
-    if (entry.vertexBuffer) entry.vertexBuffer->AddRef();
-    if (entry.indexBuffer) entry.indexBuffer->AddRef();
     ++s.deferredDrawCount;
     return true;
 }

@@ -1,6 +1,8 @@
 // The queue of water draws held back for the water pass. Each entry holds a
 // reference on its vertex and index buffer from queueing until it is drawn or
-// dropped, so that a buffer the game releases meanwhile is still there.
+// dropped, so that a buffer the game releases meanwhile is still there. A
+// recorded buffer the device no longer has bound where it was recorded may be
+// gone already: the entry then has none.
 #pragma once
 
 #include "water/effect_state.h"

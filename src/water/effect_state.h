@@ -2,9 +2,20 @@
 // draw. Every part of the library reads and writes it directly.
 #pragma once
 
+#include <vector>
+
 #include "platform/d3d8_api.h"
 
 namespace d3d8water {
+
+// A device handed to the game and not yet destroyed: the interceptor it was
+// handed, the system device behind it, and the references the game holds on
+// it through that interceptor.
+struct HandedOutDevice {
+    const IDirect3DDevice8* interceptor = nullptr;
+    IDirect3DDevice8* device = nullptr;
+    ULONG gameReferences = 0;
+};
 
 // One water draw held back for the water pass.
 struct DeferredWaterDraw {
@@ -30,9 +41,17 @@ inline constexpr int normalMapFrameCount = 29;
 inline constexpr int deferredDrawCapacity = 50;
 
 struct EffectState {
-    // Real interfaces: the newest system Direct3D object and device.
+    // Real interfaces: the newest system Direct3D object, and the newest
+    // device the game still holds (resources/device_lifetime.h).
     IDirect3D8* realDirect3D = nullptr;
     IDirect3DDevice8* realDevice = nullptr;
+    // Every device handed out and not yet destroyed, oldest first
+    // (resources/device_lifetime.h).
+    std::vector<HandedOutDevice> handedOutDevices;
+    // The device the effect's objects (normal maps, and while held the
+    // shaders, surfaces and reflection target) were made on: realDevice, or
+    // null once they were given back for good.
+    IDirect3DDevice8* effectDevice = nullptr;
 
     // Effect resources: device objects the effect owns.
     DWORD waterVertexShader = 0;
@@ -60,16 +79,19 @@ struct EffectState {
     // (since TestCooperativeLevel): nothing is given back twice or used after.
     bool effectResourcesHeld = false;
 
-    // Tracked game state. The buffers and the texture are recorded with a
-    // reference each (water/classification.h).
+    // Tracked game state. The buffers and the texture are recorded as pointers
+    // only, with where they were bound: the library takes no reference on them
+    // and calls nothing on them unless the device still has them bound there.
     D3DMATRIX worldMatrix{};
     D3DMATRIX viewMatrix{};
     D3DMATRIX projectionMatrix{};
     IDirect3DVertexBuffer8* currentVertexBuffer = nullptr;
+    UINT currentStreamNumber = 0;
     UINT currentStride = 0;
     IDirect3DIndexBuffer8* currentIndexBuffer = nullptr;
     UINT currentBaseVertexIndex = 0;
     IDirect3DBaseTexture8* lastBoundTexture = nullptr;
+    DWORD lastBoundTextureStage = 0;
     DWORD gameFogEnable = 1;
     D3DCOLOR gameFogColor = 0;
     DWORD gameZEnable = 0;
@@ -89,7 +111,8 @@ struct EffectState {
     bool tilingVariant = false;
     bool noFogVariant = false;
 
-    // Deferred water draws, in arrival order.
+    // Deferred water draws, in arrival order. Each entry holds a reference on
+    // its buffers until it is drawn or dropped (water/deferred_queue.h).
     DeferredWaterDraw deferredDraws[deferredDrawCapacity];
     int deferredDrawCount = 0;
 

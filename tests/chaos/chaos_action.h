@@ -19,7 +19,9 @@ enum class Call : std::uint8_t {
     CreateDevice,            // a: width, b: height, c: 1 = automatic depth buffer; d: 1 = only if the game has none
     AddRefDevice,
     ReleaseDevice,           // one of the game's references; the last one only by ReleaseDeviceCompletely
-    ReleaseDeviceCompletely, // every reference the game holds on its device
+    ReleaseDeviceCompletely, // every reference the game holds on its device; a: 1 = then draw on the
+                             // newest earlier device it still holds
+    ReleaseEarlierDevice,    // a: which earlier device the game still holds; all its references, through its own interceptor
     CreateResource,          // a: kind, b: slot, c: pool, d: width (textures) or size
     ReleaseResource,         // a: kind, b: slot; also while bound, recorded or queued
     SetStreamSource,         // a: stream, b: slot or none, c: stride

@@ -21,6 +21,8 @@ enum Situation : std::size_t {
     resetWhileHeld,        // a Reset with the effect's objects still held
     secondDevice,          // CreateDevice while an earlier device lives
     deviceLetGo,           // the game released its device completely
+    earlierDeviceLetGo,    // the game released an earlier device it kept, through that device's interceptor
+    olderDeviceDrawnOn,    // the game went on with an older device after letting go of the newest
     runtimeFault,          // a library call the runtime failed
     situationCount
 };
@@ -29,7 +31,7 @@ inline constexpr const char* situationNames[situationCount] = {
     "water queued",       "queue full",        "water passes",         "redirected draws",
     "released while queued", "released while recorded", "TestCooperativeLevel calls", "resets succeeded",
     "resets refused",     "resets while held", "second devices",       "devices let go",
-    "runtime faults"};
+    "earlier devices let go", "older devices drawn on", "runtime faults"};
 
 using Coverage = std::array<std::uint64_t, situationCount>;
 

@@ -36,7 +36,11 @@ std::string call(const Action& action) {
                (x.d == 1 ? " if the game has none" : "");
     case Call::AddRefDevice: return "device.AddRef()";
     case Call::ReleaseDevice: return "device.Release()";
-    case Call::ReleaseDeviceCompletely: return "device.Release() until the game holds no reference";
+    case Call::ReleaseDeviceCompletely:
+        return std::string("device.Release() until the game holds no reference") +
+               (x.a == 1 ? "; then device = the newest earlier device it holds" : "");
+    case Call::ReleaseEarlierDevice:
+        return "earlier device " + std::to_string(x.a) + ".Release() until the game holds no reference";
     case Call::CreateResource: {
         static const char* const creators[] = {"CreateVertexBuffer", "CreateIndexBuffer", "CreateTexture"};
         std::string what = x.a == textureKind ? std::to_string(textureWidths[x.d % textureWidthCount]) + " wide, " : "";

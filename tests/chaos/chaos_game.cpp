@@ -52,8 +52,11 @@ void Game::checkResult(const char* method, const void* target, std::size_t first
             throw Fault{"result", "a draw that never reached " + name + " returned " +
                                       hex(static_cast<std::uint32_t>(result)) + " and queued " +
                                       std::to_string(effectState.deferredDrawCount - queuedBefore)};
+        // It may only ask the device what it has bound.
         for (std::size_t i = firstLine; i < lines.size(); ++i)
-            if (lines[i].compare(0, name.size() + 1, name + ".") == 0)
+            if (lines[i].compare(0, name.size() + 1, name + ".") == 0 &&
+                lines[i].compare(0, name.size() + 17, name + ".GetStreamSource(") != 0 &&
+                lines[i].compare(0, name.size() + 12, name + ".GetIndices(") != 0)
                 throw Fault{"result", "a queued draw called the device: " + lines[i]};
         return;
     }
@@ -94,9 +97,9 @@ void Game::play(const Action& action) {
     case Call::AddRefDevice:
         if (!haveDevice()) return;
         call<ULONG>(
-            action, "AddRef", effectState.realDevice, [&] { return device_->AddRef(); },
+            action, "AddRef", deviceReal_, [&] { return device_->AddRef(); },
             [&](ULONG) {
-                ledger_.took(effectState.realDevice);
+                ledger_.took(deviceReal_);
                 ++deviceReferences_;
             });
         return;
@@ -104,6 +107,7 @@ void Game::play(const Action& action) {
         if (deviceReferences_ > 1) releaseDevice(action, false);
         return;
     case Call::ReleaseDeviceCompletely: return releaseDevice(action, true);
+    case Call::ReleaseEarlierDevice: return releaseEarlierDevice(action);
     case Call::CreateResource: return createResource(action);
     case Call::ReleaseResource: return releaseResource(action);
     case Call::SetStreamSource: case Call::SetIndices: case Call::SetTexture: return bind(action);
@@ -175,21 +179,43 @@ void Game::createDevice(const Action& action) {
             }
             if (!created) throw Fault{"result", "CreateDevice succeeded without a device"};
             ledger_.took(effectState.realDevice, true);
-            device_ = created;  // an earlier device is kept, never used again
+            if (device_) earlierDevices_.push_back({device_, deviceReal_, deviceReferences_});
+            device_ = created;
+            deviceReal_ = effectState.realDevice;
             deviceReferences_ = 1;
         });
 }
 
 void Game::releaseDevice(const Action& action, bool completely) {
     if (!haveDevice()) return;
+    const void* real = deviceReal_;
     do {
-        const void* real = effectState.realDevice;
         call<ULONG>(action, "Release", real, [&] { return device_->Release(); }, [&](ULONG) { ledger_.gave(real); });
     } while (--deviceReferences_ > 0 && completely);
-    if (deviceReferences_ == 0) {
-        device_ = nullptr;
-        ++coverage_[deviceLetGo];
-    }
+    if (deviceReferences_ > 0) return;
+    device_ = nullptr;
+    deviceReal_ = nullptr;
+    ++coverage_[deviceLetGo];
+    if (action.a != 1 || earlierDevices_.empty()) return;
+    // The game goes on with the newest device it still holds: every interceptor now acts on it.
+    if (effectState.realDevice != earlierDevices_.back().real)
+        throw Fault{"result", "the library does not act on the newest device the game still holds"};
+    device_ = earlierDevices_.back().interceptor;
+    deviceReal_ = earlierDevices_.back().real;
+    deviceReferences_ = earlierDevices_.back().references;
+    earlierDevices_.pop_back();
+    ++coverage_[olderDeviceDrawnOn];
+}
+
+void Game::releaseEarlierDevice(const Action& action) {
+    if (earlierDevices_.empty()) return;
+    auto earlier = earlierDevices_.begin() + action.a % earlierDevices_.size();
+    const void* real = earlier->real;
+    for (; earlier->references > 0; --earlier->references)
+        call<ULONG>(action, "Release", real, [&] { return earlier->interceptor->Release(); },
+                    [&](ULONG) { ledger_.gave(real); });
+    earlierDevices_.erase(earlier);
+    ++coverage_[earlierDeviceLetGo];
 }
 
 void Game::loss(const Action& action) {

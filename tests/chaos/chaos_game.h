@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "chaos_action.h"
 #include "chaos_coverage.h"
@@ -64,6 +65,7 @@ private:
     void releaseDirect3D(const Action& action);
     void createDevice(const Action& action);
     void releaseDevice(const Action& action, bool completely);
+    void releaseEarlierDevice(const Action& action);
     void createResource(const Action& action);
     void releaseResource(const Action& action);
     void bind(const Action& action);
@@ -82,8 +84,19 @@ private:
     Coverage coverage_{};
 
     d3d8::IDirect3D8* direct3D_ = nullptr;  // the newest interceptor the game holds a reference through
+    // A device the game holds: its interceptor, the system device behind it and
+    // the references the game holds through the interceptor.
+    struct HeldDevice {
+        d3d8::IDirect3DDevice8* interceptor = nullptr;
+        const void* real = nullptr;
+        int references = 0;
+    };
+    // The newest device the game holds, the one it draws with (the library's
+    // newest too), and the earlier ones it keeps, oldest first.
     d3d8::IDirect3DDevice8* device_ = nullptr;
+    const void* deviceReal_ = nullptr;
     int deviceReferences_ = 0;
+    std::vector<HeldDevice> earlierDevices_;
     std::array<std::array<Resource, slotCount>, kindCount> resources_{};
 };
 

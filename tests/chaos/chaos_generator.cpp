@@ -158,12 +158,13 @@ private:
     }
 
     void deviceChurn() {
-        switch (below(5)) {
+        switch (below(6)) {
         case 0: add({Call::CreateDevice, 32 + 16 * below(4), 32 + 16 * below(4), below(2)}); break;
         case 1:
-            add({Call::ReleaseDeviceCompletely});
-            if (chance(0.8)) add({Call::CreateDevice, 64, 48, 1});
+            add({Call::ReleaseDeviceCompletely, chance(0.5) ? 1u : 0u});
+            if (chance(0.6)) add({Call::CreateDevice, 64, 48, 1});
             break;
+        case 5: add({Call::ReleaseEarlierDevice, below(3)}); break;
         case 2: add({Call::CreateDirect3D, chance(0.2) ? 1u : 0u}); break;
         case 3: add({Call::ReleaseDirect3D}); break;
         default: add(answered({Call::CreateDevice, 64, 48, 1}, 2 + below(scriptedResultCount - 2))); break;

@@ -16,6 +16,17 @@ fake::FakeDevice* realDevice(const fake::Runtime& runtime) {
     return dynamic_cast<fake::FakeDevice*>(runtime.objectAt(effectState.realDevice));
 }
 
+// References the queued water draws hold on `object`: one per entry that names it.
+long queuedReferences(const fake::FakeObject& object) {
+    const void* pointer = object.comPointer();
+    long references = 0;
+    for (int i = 0; i < effectState.deferredDrawCount; ++i) {
+        const d3d8water::DeferredWaterDraw& entry = effectState.deferredDraws[i];
+        references += (entry.vertexBuffer == pointer) + (entry.indexBuffer == pointer);
+    }
+    return references;
+}
+
 bool isNormalMap(const fake::FakeObject& object) {
     const void* pointer = object.comPointer();
     return std::any_of(std::begin(effectState.normalMaps), std::end(effectState.normalMaps),
@@ -59,9 +70,16 @@ void Invariants::checkReferences() {
                                                      std::to_string(ledger_.held(object)) + " reference(s)"};
             continue;
         }
-        if (long library = libraryHeld(*object); library < 0)
+        const long library = libraryHeld(*object);
+        if (library < 0)
             throw Fault{"given back twice", named(*object) + " has " + std::to_string(-library) +
                                                 " reference(s) fewer than the game and the runtime hold"};
+        // Of the game's own objects the library holds what its queued draws hold, nothing more.
+        if (ledger_.madeByGame(object) && !dynamic_cast<const fake::FakeDevice*>(object) &&
+            !dynamic_cast<const fake::FakeDirect3D*>(object) && library != queuedReferences(*object))
+            throw Fault{"kept", named(*object) + " of the game: the library holds " + std::to_string(library) +
+                                    " reference(s), its queued draws " +
+                                    std::to_string(queuedReferences(*object))};
         stillAlive.push_back(object);
     }
     watched_ = std::move(stillAlive);
@@ -92,7 +110,6 @@ void Invariants::checkEffectObjects() const {
         }
     }
     for (const d3d8::IDirect3DTexture8* frame : s.normalMaps) mustLive(frame, "normalMaps");
-    mustLive(s.lastBoundTexture, "lastBoundTexture");
     if (s.deferredDrawCount < 0 || s.deferredDrawCount > d3d8water::deferredDrawCapacity)
         throw Fault{"queue", "deferredDrawCount is " + std::to_string(s.deferredDrawCount)};
     for (int i = 0; i < s.deferredDrawCount; ++i) {

@@ -14,9 +14,10 @@ public:
     Invariants(const fake::Runtime& runtime, const Ledger& ledger) : runtime_(runtime), ledger_(ledger) {}
 
     // No call on a released object (nor any other misuse the runtime saw), the
-    // queue within bounds, no reference given back twice, nothing the library
-    // will use again released, and nothing of the effect's left alive while it
-    // counts as given back.
+    // queue within bounds, no reference given back twice, none held on the
+    // game's objects but by queued draws, nothing the library will use again
+    // released, and nothing of the effect's left alive while it counts as
+    // given back.
     void afterCall();
 
     // After a final loss cycle: every reference the library took given back

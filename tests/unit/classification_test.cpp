@@ -3,7 +3,9 @@
 // always before the call reaches the device and whatever the device answers.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "library_fixture.h"
 #include "water/classification.h"
@@ -86,11 +88,11 @@ TEST_F(ClassificationTest, ViewAndProjectionAreCopiedAndOtherTransformsRecordNot
     other._11 = 999.0f;
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
-    EffectState before = effectState;
+    const StateBytes before = stateBytes();
     for (auto state : {D3DTS_TEXTURE0, static_cast<D3DTRANSFORMSTATETYPE>(257)}) device->SetTransform(state, &other);
     EXPECT_EQ(effectState.viewMatrix._41, 3.0f);
     EXPECT_EQ(effectState.projectionMatrix._34, 1.0f);
-    EXPECT_EQ(std::memcmp(&before, &effectState, sizeof(EffectState)), 0);
+    EXPECT_EQ(stateBytes(), before);
 }
 
 TEST_F(ClassificationTest, ANullMatrixIsNotReadAndStillReachesTheDevice) {
@@ -134,16 +136,48 @@ TEST_F(ClassificationTest, BindingsFollowTheLastCallWhateverItsStageOrStream) {
 
     device->SetTexture(5, texture);
     EXPECT_EQ(effectState.lastBoundTexture, static_cast<IDirect3DBaseTexture8*>(texture));
+    EXPECT_EQ(effectState.lastBoundTextureStage, 5u);
     device->SetTexture(0, nullptr);
     EXPECT_EQ(effectState.lastBoundTexture, nullptr);
+    EXPECT_EQ(effectState.lastBoundTextureStage, 0u);
 
     device->SetStreamSource(0, first, 16);
     device->SetStreamSource(1, second, 24);
     EXPECT_EQ(effectState.currentVertexBuffer, second);
+    EXPECT_EQ(effectState.currentStreamNumber, 1u);
     EXPECT_EQ(effectState.currentStride, 24u);
-    runtime.log.clear();
-    device->SetStreamSource(1, second, 24);
-    EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{"device1.SetStreamSource(1, vb2, 24)"});
+}
+
+// Recording calls nothing on the game's objects and takes no reference: the
+// counts the game sees after a binding are the runtime's own.
+TEST_F(ClassificationTest, BindingsLeaveTheGamesObjectsAndCountsAsTheRuntimeLeavesThem) {
+    IDirect3DTexture8* texture = nullptr;
+    IDirect3DVertexBuffer8* vertices = nullptr;
+    IDirect3DIndexBuffer8* indices = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vertices), D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices), D3D_OK);
+    fake::FakeDevice* real = runtime.device();
+    const std::pair<const char*, std::function<void(IDirect3DDevice8*)>> bindings[] = {
+        {"SetTexture", [&](IDirect3DDevice8* d) { d->SetTexture(2, texture); }},
+        {"SetStreamSource", [&](IDirect3DDevice8* d) { d->SetStreamSource(0, vertices, 16); }},
+        {"SetIndices", [&](IDirect3DDevice8* d) { d->SetIndices(indices, 0); }},
+    };
+    const void* objects[] = {texture, vertices, indices};
+    for (std::size_t i = 0; i < std::size(bindings); ++i) {
+        SCOPED_TRACE(bindings[i].first);
+        const fake::FakeObject* object = runtime.objectAt(objects[i]);
+        // The count a direct binding on the system device leaves...
+        bindings[i].second(real);
+        const ULONG direct = object->references();
+        bindings[i].second(real);
+        // ...is the count a binding through the library leaves, with one call on the device alone.
+        runtime.log.clear();
+        bindings[i].second(device);
+        EXPECT_EQ(object->references(), direct);
+        EXPECT_EQ(runtime.log.size(), 1u);
+        EXPECT_EQ(runtime.log.lines().at(0).rfind("device1.", 0), 0u) << runtime.log.lines().at(0);
+    }
 }
 
 }  // namespace

@@ -125,9 +125,6 @@ TEST_F(DeviceLossTest, QueuedWaterIsDroppedWithItsBufferReferences) {
     D3DMATRIX water{};
     water._11 = 250.0f;
     device->SetTransform(D3DTS_WORLD, &water);
-    device->SetStreamSource(0, nullptr, 0);
-    device->SetStreamSource(0, vertices, 16);
-    effectState.queueAsWater = true;
     ULONG before = runtime.objectAt(vertices)->references();
     device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2);
     device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2);
@@ -135,10 +132,10 @@ TEST_F(DeviceLossTest, QueuedWaterIsDroppedWithItsBufferReferences) {
     EXPECT_EQ(runtime.objectAt(vertices)->references(), before + 2);
     device->TestCooperativeLevel();
     EXPECT_EQ(effectState.deferredDrawCount, 0);
-    // The queue's two and the recorded binding's: what is left is the game's and the device's.
-    EXPECT_EQ(runtime.objectAt(vertices)->references(), before - 1);
+    // The queue's two: what is left is the game's and the device's.
+    EXPECT_EQ(runtime.objectAt(vertices)->references(), before);
     EXPECT_EQ(runtime.objectAt(vertices)->references(), 2u);
-    EXPECT_EQ(effectState.currentVertexBuffer, nullptr);
+    EXPECT_TRUE(runtime.violations().empty());
 }
 
 }  // namespace

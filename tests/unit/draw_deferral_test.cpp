@@ -39,7 +39,7 @@ protected:
     }
     // The log of the draw calls alone, without the probe's texture queries.
     std::vector<std::string> drawLog() {
-        return runtime.log.without({"GetType", "GetSurfaceLevel", "GetDesc", "Release", "AddRef"});
+        return runtime.log.without({"GetTexture", "GetType", "GetSurfaceLevel", "GetDesc", "Release"});
     }
 };
 
@@ -161,12 +161,12 @@ TEST_F(DrawDeferralTest, APendingMirrorDrawSurvivesPlainAndQueuedDraws) {
     EXPECT_EQ(effectState.deferredDrawCount, 2);
 }
 
-TEST_F(DrawDeferralTest, AWaterDrawIsQueuedWithTheCurrentBindingsAndMatricesWithoutADeviceCall) {
+TEST_F(DrawDeferralTest, AWaterDrawIsQueuedWithTheCurrentBindingsAndMatricesWithoutADraw) {
     IDirect3DVertexBuffer8* vertices = nullptr;
     IDirect3DIndexBuffer8* indices = nullptr;
     ASSERT_EQ(device->CreateVertexBuffer(96, 0, 0, D3DPOOL_MANAGED, &vertices), D3D_OK);
     ASSERT_EQ(device->CreateIndexBuffer(12, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices), D3D_OK);
-    device->SetStreamSource(0, vertices, 24);
+    device->SetStreamSource(1, vertices, 24);
     device->SetIndices(indices, 5);
     D3DMATRIX projection{};
     projection._11 = 2.0f;
@@ -174,7 +174,9 @@ TEST_F(DrawDeferralTest, AWaterDrawIsQueuedWithTheCurrentBindingsAndMatricesWith
     setWorld(-250.0f, 3.0f);
     runtime.log.clear();
     EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 1, 2, 3, 4), D3D_OK);
-    EXPECT_EQ(runtime.log.without({"AddRef"}), std::vector<std::string>{});
+    // The device is only asked whether the recorded buffers are still bound where recorded.
+    EXPECT_EQ(masked(runtime.log.lines()),
+              (std::vector<std::string>{"device1.GetStreamSource(1, ptr, ptr)", "device1.GetIndices(ptr, ptr)"}));
     ASSERT_EQ(effectState.deferredDrawCount, 1);
     const DeferredWaterDraw& entry = effectState.deferredDraws[0];
     EXPECT_EQ(entry.vertexBuffer, vertices);
@@ -187,8 +189,8 @@ TEST_F(DrawDeferralTest, AWaterDrawIsQueuedWithTheCurrentBindingsAndMatricesWith
     EXPECT_EQ(entry.world._22, 3.0f);
     EXPECT_EQ(entry.projection._11, 2.0f);
 
-    // The entry keeps its buffers alive when the game lets go of them.
-    device->SetStreamSource(0, nullptr, 0);
+    // The entry keeps its buffers alive when the game lets go of them, until it is dropped.
+    device->SetStreamSource(1, nullptr, 0);
     device->SetIndices(nullptr, 0);
     vertices->Release();
     indices->Release();
@@ -314,6 +316,12 @@ TEST_F(ColourProbeTest, TheProbeLeavesItsResultsAloneWhereItMustNotRun) {
         {"no texture", [&] { device->SetTexture(0, nullptr); }},
         {"not a 2D texture", [&] { device->SetTexture(0, cube); }},
         {"level 0 refused", [&] { runtime.scripts.once("GetSurfaceLevel", D3DERR_INVALIDCALL); }},
+        {"no longer bound where recorded", [&] { runtime.device()->impl_SetTexture(0, makeTexture(512)); }},
+        {"bound at another stage", [&] {
+             runtime.device()->impl_SetTexture(0, nullptr);
+             runtime.device()->impl_SetTexture(1, probeTexture);
+         }},
+        {"the device refuses to say", [&] { runtime.scripts.once("GetTexture", D3DERR_INVALIDCALL); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,22 +336,27 @@ TEST_F(ColourProbeTest, TheProbeLeavesItsResultsAloneWhereItMustNotRun) {
     EXPECT_TRUE(runtime.violations().empty());
 }
 
-TEST_F(ColourProbeTest, TheProbeGivesBackTheLevelItTook) {
+TEST_F(ColourProbeTest, TheProbeAsksTheDeviceAndGivesBackWhatItTook) {
     ULONG before = runtime.objectAt(probeTexture)->references();
     probe(scaled(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(runtime.objectAt(probeTexture)->references(), before);
-    EXPECT_EQ(masked(runtime.log.only({"GetType", "GetSurfaceLevel", "GetDesc", "Release"})),
-              (std::vector<std::string>{"texture31.GetType()", "texture31.GetSurfaceLevel(0, ptr)",
-                                        "texture31.level0.GetDesc(ptr)", "texture31.level0.Release()"}));
+    EXPECT_EQ(masked(runtime.log.only({"GetTexture", "GetType", "GetSurfaceLevel", "GetDesc", "Release"})),
+              (std::vector<std::string>{"device1.GetTexture(0, ptr)", "texture31.GetType()",
+                                        "texture31.GetSurfaceLevel(0, ptr)", "texture31.level0.GetDesc(ptr)",
+                                        "texture31.level0.Release()", "texture31.Release()"}));
 }
 
-TEST_F(ColourProbeTest, AProbedTextureTheGameReleasesIsStillSafeToProbe) {
-    device->SetTexture(0, probeTexture);
-    probeTexture->Release();   // the game's own reference
-    device->ApplyStateBlock(0);  // a binding change the library does not see
+// The game lets go of its texture and the device unbinds it (a state block the
+// library does not see): it is gone, and the probe must not touch it.
+TEST_F(ColourProbeTest, ATextureTheGameReleasedAndTheDeviceUnboundIsNeverTouched) {
+    probeTexture->Release();
+    device->ApplyStateBlock(0);
     runtime.device()->impl_SetTexture(0, nullptr);
+    ASSERT_FALSE(runtime.objectAt(probeTexture)->alive());
     probe(scaled(1.75f, 1.5f, 1.25f));
-    EXPECT_EQ(variant(), "bright");
+    EXPECT_EQ(variant(), "");
+    EXPECT_EQ(masked(runtime.log.only({"GetTexture", "GetType", "GetSurfaceLevel", "DrawIndexedPrimitive"})),
+              (std::vector<std::string>{plainDraw(2), "device1.GetTexture(0, ptr)", plainDraw(2)}));
     EXPECT_TRUE(runtime.violations().empty());
 }
 

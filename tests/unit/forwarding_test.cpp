@@ -154,7 +154,7 @@ TEST_F(ForwardingTest, EveryForwardedDeviceMethodReachesTheRealDeviceUnchanged) 
         ++forwarded;
         expectForwarded<IDirect3DDevice8>(method, runtime.device(), interceptor, runtime, "device1");
     }
-    EXPECT_EQ(forwarded, 88);
+    EXPECT_EQ(forwarded, 86);
 }
 
 TEST_F(ForwardingTest, EveryForwardedDirect3DMethodReachesTheRealObjectUnchanged) {

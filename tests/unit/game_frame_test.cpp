@@ -51,14 +51,10 @@ protected:
 // The calls of one queued water entry in the pass: texture30 is the reflection,
 // texture2 normal-map frame 1, 0x10004 the water vertex shader and 0x10000 the
 // plain water pixel shader.
-std::vector<std::string> waterEntry(const std::string& previousTexture, const std::string& draw) {
+std::vector<std::string> waterEntry(const std::string& draw) {
     return {"device1.SetStreamSource(0, vb2, 16)",
             "device1.SetIndices(ib2, 4)",
-            "texture30.AddRef()",
-            previousTexture + ".Release()",
             "device1.SetTexture(0, texture30)",
-            "texture2.AddRef()",
-            "texture30.Release()",
             "device1.SetTexture(1, texture2)",
             "device1.SetTextureStageState(0, 13, 3)",
             "device1.SetTextureStageState(0, 14, 3)",
@@ -136,11 +132,8 @@ TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) 
         // off around it while the water colour is still dark), the probe, then
         // into the game's target.
         "device1.SetRenderState(28, 0)",
-        "texture31.AddRef()",
         "device1.SetTexture(0, texture31)",
-        "vb1.AddRef()",
         "device1.SetStreamSource(0, vb1, 24)",
-        "ib1.AddRef()",
         "device1.SetIndices(ib1, 0)",
         "device1.SetTransform(256, skyWorld)",
         "device1.SetRenderTarget(texture30.level0, surface1)",
@@ -149,14 +142,14 @@ TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) 
         "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
         "device1.SetRenderState(28, 0)",
         "device1.SetRenderTarget(backbuffer1, depth1)",
+        "device1.GetTexture(0, ptr)",
         "texture31.GetType()",
         "texture31.GetSurfaceLevel(0, ptr)",
         "texture31.level0.GetDesc(ptr)",
         "texture31.level0.Release()",
+        "texture31.Release()",
         "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
         // The ground ends the phase and is drawn plainly.
-        "texture32.AddRef()",
-        "texture31.Release()",
         "device1.SetTexture(0, texture32)",
         "device1.SetTransform(256, plainWorld)",
         "device1.DrawIndexedPrimitive(4, 0, 100, 0, 200)",
@@ -183,27 +176,23 @@ TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) 
         "device1.DrawIndexedPrimitive(4, 0, 8, 0, 6)",
         "device1.SetRenderState(152, 0)",
         "device1.SetRenderTarget(backbuffer1, depth1)",
-        // Two water draws queued, each holding its buffers.
-        "vb2.AddRef()",
-        "vb1.Release()",
+        // Two water draws queued, each holding its buffers, taken from the device.
         "device1.SetStreamSource(0, vb2, 16)",
-        "ib2.AddRef()",
-        "ib1.Release()",
         "device1.SetIndices(ib2, 4)",
         "device1.SetTransform(256, waterWorld1)",
-        "vb2.AddRef()",
-        "ib2.AddRef()",
+        "device1.GetStreamSource(0, ptr, ptr)",
+        "device1.GetIndices(ptr, ptr)",
         "device1.SetTransform(256, waterWorld2)",
-        "vb2.AddRef()",
-        "ib2.AddRef()",
+        "device1.GetStreamSource(0, ptr, ptr)",
+        "device1.GetIndices(ptr, ptr)",
         // Depth on; blending on runs the water pass first.
         "device1.SetRenderState(7, 1)",
         "device1.GetVertexShader(&savedVertexShader)",
         "device1.SetRenderState(28, 0)",
         "device1.SetRenderState(153, 0)",
     };
-    for (const auto& lines : {waterEntry("texture32", "device1.DrawIndexedPrimitive(4, 0, 10, 0, 8)"),
-                              waterEntry("texture2", "device1.DrawIndexedPrimitive(4, 10, 6, 24, 4)")})
+    for (const auto& lines : {waterEntry("device1.DrawIndexedPrimitive(4, 0, 10, 0, 8)"),
+                              waterEntry("device1.DrawIndexedPrimitive(4, 10, 6, 24, 4)")})
         expected.insert(expected.end(), lines.begin(), lines.end());
     expected.insert(expected.end(), {
         "device1.SetVertexShader(322)",
@@ -217,14 +206,8 @@ TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) 
         "ib2.Release()",
         "device1.SetRenderState(27, 1)",
         // The rest of the frame passes through.
-        "texture32.AddRef()",
-        "texture2.Release()",
         "device1.SetTexture(0, texture32)",
-        "vb1.AddRef()",
-        "vb2.Release()",
         "device1.SetStreamSource(0, vb1, 24)",
-        "ib1.AddRef()",
-        "ib2.Release()",
         "device1.SetIndices(ib1, 0)",
         "device1.SetTransform(256, plainWorld)",
         "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",

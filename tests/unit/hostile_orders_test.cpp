@@ -1,7 +1,7 @@
 // Call orders and runtime answers outside the expected cycle, each a fault a
 // chaos run found: buffers the game and the device both let go of while the
-// library still had them recorded, a device the game released and replaced,
-// and runtime calls that fail under the library's own loss handling.
+// library still had them recorded, and runtime calls that fail under the
+// library's own loss handling.
 #include <functional>
 
 #include "library_fixture.h"
@@ -44,8 +44,9 @@ protected:
 };
 
 // The game binds a buffer, lets go of its reference, and the device unbinds
-// it without the library seeing a new binding; the next water draw queues it.
-TEST_F(HostileOrderTest, AWaterDrawQueuesOnlyBuffersThatAreStillThere) {
+// it without the library seeing a new binding: the buffer is gone, and the
+// next water draw must neither touch it nor queue it.
+TEST_F(HostileOrderTest, AWaterDrawQueuesOnlyBuffersThatAreStillBound) {
     struct Case {
         const char* what;
         std::function<IDirect3DIndexBuffer8*()> letGo;
@@ -70,39 +71,24 @@ TEST_F(HostileOrderTest, AWaterDrawQueuesOnlyBuffersThatAreStillThere) {
              device->SetRenderState(D3DRS_ZENABLE, 1);
              device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
              EXPECT_EQ(runtime.device()->indices().first, queued);
+             queued->Release();
              return buffer;
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         IDirect3DIndexBuffer8* buffer = c.letGo();
-        EXPECT_TRUE(alive(buffer));  // the recorded binding's reference
+        EXPECT_FALSE(alive(buffer));
         EXPECT_EQ(water(), D3D_OK);
         ASSERT_EQ(effectState.deferredDrawCount, 1);
-        EXPECT_EQ(effectState.deferredDraws[0].indexBuffer, buffer);
-        // Loss gives back the queue's and the record's references: nothing else holds it.
+        EXPECT_EQ(effectState.deferredDraws[0].indexBuffer, nullptr);
+        // Drawn without it: the pass binds no index buffer, and nothing is left to give back.
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        EXPECT_EQ(runtime.device()->indices().first, nullptr);
         device->TestCooperativeLevel();
-        EXPECT_FALSE(alive(buffer));
         D3DPRESENT_PARAMETERS params = presentParameters(640, 480);
         ASSERT_EQ(device->Reset(&params), D3D_OK);
     }
-    EXPECT_TRUE(runtime.violations().empty());
-}
-
-TEST_F(HostileOrderTest, ADeviceTheGameReleasedIsLetGoOfWhenTheNextIsMade) {
-    fake::FakeDevice* first = runtime.device();
-    IDirect3DVertexBuffer8* vertices = vertexBuffer();
-    device->SetStreamSource(0, vertices, 12);
-    EXPECT_GT(device->Release(), 0u);  // the library's surfaces keep it, as on the real runtime
-    EXPECT_TRUE(first->alive());
-    vertices->Release();               // still bound on the first device
-
-    IDirect3DDevice8* second = createDevice(direct3D);
-    EXPECT_FALSE(first->alive());
-    EXPECT_FALSE(alive(vertices));
-    device = second;
-    EXPECT_EQ(water(), D3D_OK);
-    EXPECT_EQ(effectState.deferredDraws[0].vertexBuffer, nullptr);
     EXPECT_TRUE(runtime.violations().empty());
 }
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <regex>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "diagnostics/diagnostic_log.h"
 #include "fake/fake_runtime.h"
@@ -83,6 +85,15 @@ protected:
         runtime.name(&s.waterColor, "waterColor");
         for (int i = 0; i < normalMapFrameCount; ++i)
             runtime.name(&s.normalMaps[i], "&normalMaps[" + std::to_string(i) + "]");
+    }
+
+    // The bytes of EffectState as they stand, for "nothing changed" checks (a
+    // copy of the record would not carry its padding, nor its vector's storage).
+    using StateBytes = std::array<unsigned char, sizeof(EffectState)>;
+    static StateBytes stateBytes() {
+        StateBytes bytes;
+        std::memcpy(bytes.data(), static_cast<const void*>(&effectState), sizeof(EffectState));
+        return bytes;
     }
 
     // The log with every pointer that has no name shown as "ptr".

@@ -171,12 +171,12 @@ TEST_F(RenderStateTest, OtherStatesAreOnlyForwarded) {
                                          D3DRS_ALPHATESTENABLE, D3DRS_DITHERENABLE};
     for (D3DRENDERSTATETYPE state : states) {
         SCOPED_TRACE(state);
-        const EffectState before = effectState;
+        const StateBytes before = stateBytes();
         runtime.log.clear();
         runtime.scripts.once("SetRenderState", D3DERR_INVALIDCALL);
         EXPECT_EQ(device->SetRenderState(state, 1), D3DERR_INVALIDCALL);
         EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{call(state, 1)});
-        EXPECT_EQ(std::memcmp(&before, &effectState, sizeof(EffectState)), 0);
+        EXPECT_EQ(stateBytes(), before);
     }
 }
 
