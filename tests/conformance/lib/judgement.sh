@@ -133,19 +133,22 @@ report() {
     done
     column -t -s $'\t' "$out/summary.tsv"
     echo "(baseline figures: its latest stored run; time in seconds of wall time per run)"
-    local line
+    local kind list
     for arch in $arches; do
       for unit in ${units_of[$arch]}; do
         grep -q "^beyond $arch $unit " "$out/verdict.txt" || continue
         echo
-        echo "$unit $arch-bit: failure locations beyond the baseline (times failed):"
-        grep "^beyond $arch $unit " "$out/verdict.txt" | while read -r _ _ _ location count kind; do
-          line="  $location x$count"
-          [[ $kind == unexplained ]] && line="$line   NOT LISTED in $(basename "$doc")"
-          echo "$line"
+        echo "$unit $arch-bit: failure locations beyond the baseline (with (N) when failed N times):"
+        for kind in unexplained listed; do
+          list=$(awk -v a="$arch" -v u="$unit" -v k="$kind" '$1 == "beyond" && $2 == a && $3 == u && $6 == k { printf "%s%s\n", $4, ($5 > 1 ? "(" $5 ")" : "") }' \
+            "$out/verdict.txt" | paste -sd' ' -)
+          [[ -n $list ]] || continue
+          list=$(fold -s -w 100 <<<"$list" | sed 's/^/    /')
+          [[ $kind == listed ]] && echo "  listed in $(basename "$doc"):" || echo "  NOT LISTED in $(basename "$doc"):"
+          echo "$list"
         done
         if grep -q "^unfailed $arch $unit " "$out/verdict.txt"; then
-          echo "  listed but passed in this run: $(grep "^unfailed $arch $unit " "$out/verdict.txt" | cut -d' ' -f4 | paste -sd' ' -)"
+          echo "  listed for $arch-bit but passed in this run: $(grep "^unfailed $arch $unit " "$out/verdict.txt" | cut -d' ' -f4 | paste -sd' ' -)"
         fi
       done
     done

@@ -12,6 +12,7 @@ unit_outcome() {
   local log=$1 unit=$2
   awk -v unit="$unit" '
     BEGIN { FS = "\n" }
+    { sub(/\r$/, "") }   # Windows programs end their lines with CR LF
     function counts(text) {
       if (match(text, /[0-9]+ tests executed \([0-9]+ marked as todo, [0-9]+ as flaky, [0-9]+ failures?\), [0-9]+ skipped/)) {
         split(substr(text, RSTART, RLENGTH), n, /[^0-9]+/)
