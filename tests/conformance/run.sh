@@ -24,8 +24,8 @@ usage: tests/conformance/run.sh [options]
                         the file (give it once per architecture; default
                         build/win32/src/d3d8water.dll and build/win64/src/d3d8water.dll)
   --assets DIR          the 34 asset files (default build/native/assets)
-  --jobs N              Wine sessions side by side (default 2)
-  --timeout SEC         time limit per unit (default 900; 3600 for 32-bit under qemu)
+  --jobs N              Wine sessions side by side (default 1: see docs/conformance.md)
+  --timeout SEC         time limit per unit (default 1200; 3600 for 32-bit under qemu)
   --baseline-runs N     stored baseline runs each unit needs before it is trusted
                         (default 1); the missing ones run first
   --rerun-baseline      one more baseline run of each unit, added to the stored ones
@@ -40,7 +40,7 @@ EOF
 }
 
 arches="64 32" units="device stateblock visual" dlls=() assets=$root/build/native/assets
-jobs=2 timeout= baseline_runs=1 rerun_baseline=false confirm=true full32=false
+jobs=1 timeout= baseline_runs=1 rerun_baseline=false confirm=true full32=false
 doc=$root/docs/conformance.md cache=${D3D8WATER_CONFORMANCE_CACHE:-/tmp/d3d8water-conformance}
 out=$root/out/conformance
 while (($#)); do
@@ -108,7 +108,7 @@ for arch in $arches; do
     done
   fi
 done
-timeout=${timeout:-$([[ $emulated32 == true ]] && echo 3600 || echo 900)}
+timeout=${timeout:-$([[ $emulated32 == true ]] && echo 3600 || echo 1200)}
 
 # ---- what the runs need
 if ! sources=$("$here/fetch_sources.sh" "$cache" 2>"$out/fetch.log"); then
