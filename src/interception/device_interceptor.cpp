@@ -11,9 +11,9 @@
 
 namespace d3d8water {
 
-ULONG DeviceInterceptor::AddRef() { return addGameReference(this); }
+ULONG DeviceInterceptor::AddRef() { return addDeviceReference(this); }
 
-ULONG DeviceInterceptor::Release() { return releaseGameReference(this); }
+ULONG DeviceInterceptor::Release() { return releaseDeviceReference(this); }
 
 HRESULT DeviceInterceptor::TestCooperativeLevel() { return testCooperativeLevel(); }
 

@@ -19,7 +19,7 @@ public:
 
 class DeviceInterceptor final : public DeviceForwarder {
 public:
-    // These two act on the interceptor's own device (resources/device_lifetime.h).
+    // These two act on the interceptor's own device (interception/handed_out.h).
     ULONG D3D8_CALL AddRef() override;
     ULONG D3D8_CALL Release() override;
     HRESULT D3D8_CALL TestCooperativeLevel() override;

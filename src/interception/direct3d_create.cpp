@@ -12,8 +12,10 @@ IDirect3D8* createDirect3D(UINT sdkVersion) {
     // A refused SDK version gives the game what the system gives it: null.
     // Interceptors handed out earlier keep acting on the object they had.
     if (!real) return nullptr;
-    effectState.realDirect3D = real;
-    return handOut<Direct3DInterceptor>();
+    Direct3DInterceptor* interceptor = handOut<Direct3DInterceptor>();
+    recordHandedOut(effectState.handedOutDirect3D, static_cast<const IDirect3D8*>(interceptor), real,
+                    effectState.realDirect3D);
+    return interceptor;
 }
 
 }  // namespace d3d8water

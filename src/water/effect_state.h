@@ -8,12 +8,12 @@
 
 namespace d3d8water {
 
-// A device handed to the game and not yet destroyed: the interceptor it was
-// handed, the system device behind it, and the references the game holds on
-// it through that interceptor.
-struct HandedOutDevice {
-    const IDirect3DDevice8* interceptor = nullptr;
-    IDirect3DDevice8* device = nullptr;
+// A Direct3D object or device handed to the game and not yet destroyed: the
+// interceptor it was handed, the system object behind it, and the references
+// the game holds on it through that interceptor (interception/handed_out.h).
+template <class Interface> struct HandedOut {
+    const Interface* interceptor = nullptr;
+    Interface* real = nullptr;
     ULONG gameReferences = 0;
 };
 
@@ -41,13 +41,13 @@ inline constexpr int normalMapFrameCount = 29;
 inline constexpr int deferredDrawCapacity = 50;
 
 struct EffectState {
-    // Real interfaces: the newest system Direct3D object, and the newest
-    // device the game still holds (resources/device_lifetime.h).
+    // Real interfaces: the newest system Direct3D object and the newest device
+    // the game still holds, which every method but AddRef and Release acts on.
     IDirect3D8* realDirect3D = nullptr;
     IDirect3DDevice8* realDevice = nullptr;
-    // Every device handed out and not yet destroyed, oldest first
-    // (resources/device_lifetime.h).
-    std::vector<HandedOutDevice> handedOutDevices;
+    // Every object handed out and not yet destroyed, oldest first.
+    std::vector<HandedOut<IDirect3D8>> handedOutDirect3D;
+    std::vector<HandedOut<IDirect3DDevice8>> handedOutDevices;
     // The device the effect's objects (normal maps, and while held the
     // shaders, surfaces and reflection target) were made on: realDevice, or
     // null once they were given back for good.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interception/device_interceptor.h"
+#include "interception/direct3d_interceptor.h"
 #include "library_fixture.h"
 
 namespace d3d8water::testing {
@@ -121,6 +122,11 @@ bool replacedOnDevice(const std::string& name) {
     return std::find(replaced.begin(), replaced.end(), name) != replaced.end();
 }
 
+bool replacedOnDirect3D(const std::string& name) {
+    static const std::vector<std::string> replaced = {INTERCEPTION_REPLACED_DIRECT3D_METHODS};
+    return std::find(replaced.begin(), replaced.end(), name) != replaced.end();
+}
+
 // A result the real object gives for this slot and no other: a failure code
 // for HRESULT methods, a distinct number for the others.
 std::int64_t distinctResult(int slot) { return static_cast<std::int64_t>(0x88760000u + 0x40u + slot); }
@@ -162,11 +168,11 @@ TEST_F(ForwardingTest, EveryForwardedDirect3DMethodReachesTheRealObjectUnchanged
     ASSERT_NE(interceptor, nullptr);
     int forwarded = 0;
     for (const auto& method : direct3DMethods()) {
-        if (method.name == "CreateDevice") continue;
+        if (replacedOnDirect3D(method.name)) continue;
         ++forwarded;
         expectForwarded<IDirect3D8>(method, runtime.direct3D(), interceptor, runtime, "d3d1");
     }
-    EXPECT_EQ(forwarded, 15);
+    EXPECT_EQ(forwarded, 13);
 }
 
 TEST_F(ForwardingTest, TheInterfacesHaveTheirFullMethodCounts) {

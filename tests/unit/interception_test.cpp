@@ -73,6 +73,43 @@ TEST_F(InterceptionTest, AddRefAndReleaseReportTheSystemCounts) {
     EXPECT_EQ(afterRelease, runtime.direct3D()->references());
 }
 
+// Each Direct3D interceptor counts for its own object: a game that keeps an
+// object for its settings dialog and makes another to draw with may let go of
+// them in any order.
+TEST_F(InterceptionTest, EachDirect3DInterceptorAddsAndReleasesItsOwnObject) {
+    for (bool newestFirst : {false, true}) {
+        SCOPED_TRACE(newestFirst ? "newest released first" : "oldest released first");
+        IDirect3D8* older = createDirect3D();
+        fake::FakeDirect3D* olderReal = runtime.direct3D();
+        IDirect3D8* newer = createDirect3D();
+        fake::FakeDirect3D* newerReal = runtime.direct3D();
+        EXPECT_EQ(older->AddRef(), 2u);
+        EXPECT_EQ(olderReal->references(), 2u);
+        EXPECT_EQ(newerReal->references(), 1u);
+        EXPECT_EQ(older->Release(), 1u);
+
+        IDirect3D8* first = newestFirst ? newer : older;
+        IDirect3D8* second = newestFirst ? older : newer;
+        fake::FakeDirect3D* secondReal = newestFirst ? olderReal : newerReal;
+        EXPECT_EQ(first->Release(), 0u);
+        EXPECT_FALSE((newestFirst ? newerReal : olderReal)->alive());
+        EXPECT_TRUE(secondReal->alive());
+        // The other methods act on the newest object the game still holds.
+        runtime.log.clear();
+        first->GetAdapterCount();
+        second->GetAdapterCount();
+        EXPECT_EQ(runtime.log.lines(), std::vector<std::string>(2, secondReal->name() + ".GetAdapterCount()"));
+        EXPECT_EQ(second->Release(), 0u);
+        EXPECT_FALSE(secondReal->alive());
+        // Gone: its interceptor reaches nothing any more.
+        runtime.log.clear();
+        EXPECT_EQ(second->AddRef(), 0u);
+        EXPECT_EQ(second->Release(), 0u);
+        EXPECT_EQ(runtime.log.size(), 0u);
+    }
+    EXPECT_TRUE(runtime.violations().empty());
+}
+
 TEST_F(InterceptionTest, CreateDeviceHandsOutADeviceInterceptorAndAllActOnTheNewestDevice) {
     IDirect3D8* direct3D = createDirect3D();
     IDirect3DDevice8* first = createDevice(direct3D);
