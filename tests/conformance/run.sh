@@ -24,7 +24,7 @@ usage: tests/conformance/run.sh [options]
                         the file (give it once per architecture; default
                         build/win32/src/d3d8water.dll and build/win64/src/d3d8water.dll)
   --assets DIR          the 34 asset files (default build/native/assets)
-  --jobs N              Wine sessions side by side (default 1: see docs/conformance.md)
+  --jobs N              Wine sessions side by side (default 2: see docs/conformance.md)
   --timeout SEC         time limit per unit (default 1200; 3600 for 32-bit under qemu)
   --baseline-runs N     stored baseline runs each unit needs before it is trusted
                         (default 1); the missing ones run first
@@ -40,7 +40,7 @@ EOF
 }
 
 arches="64 32" units="device stateblock visual" dlls=() assets=$root/build/native/assets
-jobs=1 timeout= baseline_runs=1 rerun_baseline=false confirm=true full32=false
+jobs=2 timeout= baseline_runs=1 rerun_baseline=false confirm=true full32=false
 doc=$root/docs/conformance.md cache=${D3D8WATER_CONFORMANCE_CACHE:-/tmp/d3d8water-conformance}
 out=$root/out/conformance
 while (($#)); do
