@@ -23,6 +23,7 @@ browser_start() {
     3<"$dir/commands" 4>"$dir/replies" 2>"$dir/browser.log" &
   browser_pid=$!
   exec {to_browser}>"$dir/commands" {from_browser}<"$dir/replies"
+  trap '' PIPE  # a browser that died makes a write fail, not this script
 }
 
 # devtools METHOD PARAMS [SESSION]: false if the browser closed the pipe, or

@@ -55,8 +55,9 @@ void** findImportSlot(HMODULE module, const char* dll, const char* function) {
         const auto descriptor = read<ImportDescriptor>(entry);
         if (descriptor.name == 0 && descriptor.addressTable == 0) return nullptr;
         if (lstrcmpiA(reinterpret_cast<const char*>(base + descriptor.name), dll) != 0) continue;
-        const std::uint32_t namesAt = descriptor.lookupTable ? descriptor.lookupTable : descriptor.addressTable;
-        const auto* names = reinterpret_cast<const std::uintptr_t*>(base + namesAt);
+        // Without a lookup table the names are gone once the loader has filled the slots.
+        if (descriptor.lookupTable == 0) continue;
+        const auto* names = reinterpret_cast<const std::uintptr_t*>(base + descriptor.lookupTable);
         for (std::size_t i = 0; names[i] != 0; ++i) {
             if (names[i] & byOrdinal) continue;
             const char* name = reinterpret_cast<const char*>(base + names[i] + hintBytes);

@@ -1,22 +1,18 @@
 #include "deflate.h"
 
 #include <algorithm>
-#include <queue>
 
 #include "checksums.h"
 #include "deflate_tables.h"
+#include "huffman_code.h"
+#include "lz77.h"
+#include "png_chunks.h"
 
 namespace png {
 
 namespace {
 
 using namespace deflate;
-
-// A literal byte (distance 0) or a match of `value` bytes `distance` back.
-struct Symbol {
-    std::uint16_t value;
-    std::uint16_t distance;
-};
 
 class BitWriter {
 public:
@@ -43,88 +39,6 @@ private:
     int filled_ = 0;
 };
 
-// A Huffman code: bit lengths, and the codes bit-reversed, as the stream
-// carries them (the first bit of a code is the lowest bit written).
-struct Code {
-    std::vector<std::uint8_t> lengths;
-    std::vector<std::uint16_t> reversed;
-};
-
-// Code lengths of a Huffman code for `frequencies` that fit in `limit` bits.
-// Every code has at least two symbols, so that it is complete.
-std::vector<std::uint8_t> codeLengths(std::vector<std::uint32_t> frequencies, int limit) {
-    const std::size_t n = frequencies.size();
-    std::size_t used = static_cast<std::size_t>(std::count_if(frequencies.begin(), frequencies.end(),
-                                                              [](std::uint32_t f) { return f > 0; }));
-    for (std::size_t s = 0; used < 2 && s < n; ++s)
-        if (frequencies[s] == 0) frequencies[s] = 1, ++used;
-
-    for (;;) {
-        struct Node {
-            std::uint64_t weight;
-            int left, right;  // -1 for a leaf
-        };
-        std::vector<Node> nodes;
-        std::vector<int> leafOf(n, -1);
-        using Entry = std::pair<std::uint64_t, int>;  // weight, node; ties go to the older node
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-        for (std::size_t s = 0; s < n; ++s) {
-            if (frequencies[s] == 0) continue;
-            leafOf[s] = static_cast<int>(nodes.size());
-            nodes.push_back({frequencies[s], -1, -1});
-            queue.push({frequencies[s], leafOf[s]});
-        }
-        while (queue.size() > 1) {
-            auto [wa, a] = queue.top();
-            queue.pop();
-            auto [wb, b] = queue.top();
-            queue.pop();
-            nodes.push_back({wa + wb, a, b});
-            queue.push({wa + wb, static_cast<int>(nodes.size()) - 1});
-        }
-        // Depths from the root down (children always precede their parent).
-        std::vector<int> depth(nodes.size(), 0);
-        int deepest = 0;
-        for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
-            if (nodes[i].left < 0) {
-                deepest = std::max(deepest, depth[i]);
-                continue;
-            }
-            depth[nodes[i].left] = depth[nodes[i].right] = depth[i] + 1;
-        }
-        if (deepest <= limit) {
-            std::vector<std::uint8_t> lengths(n, 0);
-            for (std::size_t s = 0; s < n; ++s)
-                if (leafOf[s] >= 0) lengths[s] = static_cast<std::uint8_t>(depth[leafOf[s]]);
-            return lengths;
-        }
-        // Too deep: flatten the distribution and build again.
-        for (auto& f : frequencies)
-            if (f > 0) f = (f + 1) / 2;
-    }
-}
-
-Code canonicalCode(std::vector<std::uint8_t> lengths) {
-    int count[maxCodeBits + 1] = {};
-    for (auto length : lengths)
-        if (length) ++count[length];
-    int next[maxCodeBits + 1] = {};
-    for (int bits = 1, code = 0; bits <= maxCodeBits; ++bits) {
-        code = (code + count[bits - 1]) << 1;
-        next[bits] = code;
-    }
-    Code result{std::move(lengths), {}};
-    result.reversed.assign(result.lengths.size(), 0);
-    for (std::size_t s = 0; s < result.lengths.size(); ++s) {
-        int length = result.lengths[s];
-        if (!length) continue;
-        int code = next[length]++, reversed = 0;
-        for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1) << (length - 1 - i);
-        result.reversed[s] = static_cast<std::uint16_t>(reversed);
-    }
-    return result;
-}
-
 int lengthSlot(int length) {
     int slot = 28;
     while (lengthBase[slot] > length) --slot;
@@ -136,96 +50,6 @@ int distanceSlot(int distance) {
     while (distanceBase[slot] > distance) --slot;
     return slot;
 }
-
-// LZ77 with hash chains and one step of lazy matching.
-class Matcher {
-public:
-    Matcher(const std::uint8_t* data, std::size_t size)
-        : data_(data), size_(size), head_(hashSize, -1), previous_(windowSize, -1) {}
-
-    std::vector<Symbol> symbols() {
-        std::vector<Symbol> out;
-        std::size_t pos = 0;
-        bool pending = false;  // a match found at pos - 1, waiting for the one at pos
-        int pendingLength = 0, pendingDistance = 0;
-        while (pos < size_) {
-            int distance = 0;
-            int length = longestMatch(pos, distance);
-            insert(pos);
-            if (pending) {
-                if (pendingLength >= length) {
-                    out.push_back({static_cast<std::uint16_t>(pendingLength), static_cast<std::uint16_t>(pendingDistance)});
-                    std::size_t end = pos - 1 + static_cast<std::size_t>(pendingLength);
-                    for (std::size_t p = pos + 1; p < end; ++p) insert(p);
-                    pos = end;
-                    pending = false;
-                    continue;
-                }
-                out.push_back({data_[pos - 1], 0});
-                pending = false;
-            }
-            if (length >= takeAtOnce) {
-                out.push_back({static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
-                for (std::size_t p = pos + 1; p < pos + static_cast<std::size_t>(length); ++p) insert(p);
-                pos += static_cast<std::size_t>(length);
-            } else if (length >= minMatch) {
-                pending = true;
-                pendingLength = length;
-                pendingDistance = distance;
-                ++pos;
-            } else {
-                out.push_back({data_[pos], 0});
-                ++pos;
-            }
-        }
-        return out;
-    }
-
-private:
-    static constexpr int hashBits = 15;
-    static constexpr std::size_t hashSize = std::size_t(1) << hashBits;
-    static constexpr int maxChain = 96;
-    static constexpr int goodEnough = 128;  // stop searching at a match this long
-    static constexpr int takeAtOnce = 32;   // no lazy look at the next position
-
-    std::size_t hash(std::size_t pos) const {
-        std::uint32_t v = std::uint32_t(data_[pos]) << 16 | std::uint32_t(data_[pos + 1]) << 8 | data_[pos + 2];
-        return (v * 2654435761u) >> (32 - hashBits);
-    }
-
-    void insert(std::size_t pos) {
-        if (size_ - pos < static_cast<std::size_t>(minMatch)) return;
-        std::size_t h = hash(pos);
-        previous_[pos % windowSize] = head_[h];
-        head_[h] = static_cast<std::ptrdiff_t>(pos);
-    }
-
-    int longestMatch(std::size_t pos, int& distance) const {
-        if (size_ - pos < static_cast<std::size_t>(minMatch)) return 0;
-        const int limit = static_cast<int>(std::min<std::size_t>(maxMatch, size_ - pos));
-        int best = 0, chain = maxChain;
-        for (std::ptrdiff_t candidate = head_[hash(pos)];
-             candidate >= 0 && pos - static_cast<std::size_t>(candidate) <= windowSize && chain-- > 0;
-             candidate = previous_[static_cast<std::size_t>(candidate) % windowSize]) {
-            const std::uint8_t* a = data_ + candidate;
-            const std::uint8_t* b = data_ + pos;
-            if (a[best] != b[best]) continue;
-            int length = 0;
-            while (length < limit && a[length] == b[length]) ++length;
-            if (length > best) {
-                best = length;
-                distance = static_cast<int>(pos - static_cast<std::size_t>(candidate));
-                if (best >= goodEnough || best == limit) break;
-            }
-        }
-        return best >= minMatch ? best : 0;
-    }
-
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::vector<std::ptrdiff_t> head_;
-    std::vector<std::ptrdiff_t> previous_;
-};
 
 // A code-length sequence item: a symbol 0-18 and its extra bits.
 struct LengthItem {
@@ -346,15 +170,11 @@ void writeBlock(BitWriter& bits, const std::vector<Symbol>& symbols, std::size_t
     bits.put(literals.reversed[endOfBlock], literals.lengths[endOfBlock]);
 }
 
-void putBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> zlibCompress(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> out = {0x78, 0x9C};  // deflate, 32 KiB window, default level
-    const std::vector<Symbol> symbols = Matcher(data, size).symbols();
+    const std::vector<Symbol> symbols = findMatches(data, size);
     BitWriter bits(out);
     constexpr std::size_t symbolsPerBlock = 16384;
     std::size_t first = 0, covered = 0;

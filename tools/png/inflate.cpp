@@ -4,6 +4,7 @@
 #include "checksums.h"
 #include "deflate.h"
 #include "deflate_tables.h"
+#include "png_chunks.h"
 
 namespace png {
 
@@ -245,9 +246,7 @@ bool zlibDecompress(const std::uint8_t* data, std::size_t size, std::size_t limi
     if (!Inflater(in, limit, out, error).run()) return false;
     in.alignToByte();
     const std::uint8_t* p = in.at();
-    if (in.left() < 4 ||
-        (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]) !=
-            adler32(out.data(), out.size())) {
+    if (in.left() < 4 || big32(p) != adler32(out.data(), out.size())) {
         error = "bad Adler-32";
         return false;
     }
