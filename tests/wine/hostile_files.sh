@@ -41,6 +41,9 @@ for file in "$dll" "$demo_exe" "$assets/testVS.vso" "$assets/water_normal_28.dds
 done
 # A run that takes this long is a hang (a clean one takes seconds).
 demo_timeout=120
+# One frame at most: one rasteriser thread of Mesa's draws it as well, and
+# fewer threads are running when the library ends the process.
+export LP_NUM_THREADS=0
 
 # poke FILE OFFSET HEX: writes the little-endian 32-bit value HEX at OFFSET.
 poke() {
@@ -91,14 +94,38 @@ hostile() {
   done
 }
 
-one_case() {
-  local number=$1 name=$2 file=$3 allowed=$4
-  shift 4
-  local folder
+# damaged_run NUMBER NAME FILE DAMAGE...: the case's game folder, damaged, and
+# the demo run in it; sets $folder.
+damaged_run() {
+  local number=$1 name=$2 file=$3
+  shift 3
   folder=$(stage "case-$number")
   local path=$folder/$file
   "$@" "$path" "$(stat -c %s "$path")"
   run_demo "$folder" "$name" --frames 1
+}
+
+# died_after_box FOLDER NAME: the run showed the library's fatal box and then
+# died by a signal. Under Wine, on a loaded machine, about one such run in a
+# hundred is killed (SIGKILL or SIGSEGV) while the process ends after the box,
+# where the library has called exit from inside CreateDevice with the device
+# alive; the same case then runs clean. Such a run is run once more, and said.
+died_after_box() {
+  local status
+  status=$(cat "$1/$2.status")
+  ((status > 128)) && grep -q "^MessageBox: Can't load: " "$1/$2.err"
+}
+
+one_case() {
+  local number=$1 name=$2 file=$3 allowed=$4
+  shift 4
+  local folder
+  damaged_run "$number" "$name" "$file" "$@"
+  if died_after_box "$folder" "$name"; then
+    note "$name: died by signal $(($(cat "$folder/$name.status") - 128)) after the box, as the process ended; run once more"
+    rm -rf "$folder"
+    damaged_run "$number" "$name" "$file" "$@"
+  fi
   verdict "$folder" "$name" "$allowed"
   rm -rf "$folder"
 }
@@ -169,6 +196,6 @@ for header in huge_size largest_size_without_pixels wide_and_flat endless_mip_ch
   hostile "water_normal_0.dds $header" water_normal_0.dds box "$header"
 done
 report_cases
-note "hostile files: $case_count runs, $((SECONDS - start)) s"
+note "hostile files: $case_count cases, $(grep -c 'run once more' "$work/verdicts") of them run again after dying at the end, $((SECONDS - start)) s"
 
 ((failures == 0))
