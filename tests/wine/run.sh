@@ -10,7 +10,7 @@
 #                    shaders accepted, reflections, water drawn), the missing-shader run and
 #                    one recorded loop; for 32-bit Wine under emulation, where every run takes minutes
 #   --keep-animation where to copy the recorded loop of the water (an APNG), for the browser check
-#   --native-build   where the native preset was built (assets, image_stats); default build/native
+#   --native-build   where the native preset was built (assets, image_stats, apng_frames); default build/native
 #   --windows-build  where the win64 or win32 preset was built (DLL, demo); default build/win64 or build/win32
 #
 # Prints "PASS: <name>" or "FAIL: <name> (<why>)" per check, and exits non-zero
