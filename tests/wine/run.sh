@@ -4,11 +4,13 @@
 # runtime alone for a control frame; the checks read the library's output, the
 # exit status, the message boxes and the pictures.
 #
-# usage: tests/wine/run.sh [--arch 64|32] [--core] [--native-build DIR] [--windows-build DIR]
+# usage: tests/wine/run.sh [--arch 64|32] [--core] [--keep-animation PATH] [--native-build DIR]
+#                         [--windows-build DIR]
 #   --core           the core checks only: the control and plain scene runs (set-up lines,
-#                    shaders accepted, reflections, water drawn) and the missing-shader run;
-#                    for 32-bit Wine under emulation, where every run takes minutes
-#   --native-build   where the native preset was built (assets, image_stats); default build/native
+#                    shaders accepted, reflections, water drawn), the missing-shader run and
+#                    one recorded loop; for 32-bit Wine under emulation, where every run takes minutes
+#   --keep-animation where to copy the recorded loop of the water (an APNG), for the browser check
+#   --native-build   where the native preset was built (assets, image_stats, apng_frames); default build/native
 #   --windows-build  where the win64 or win32 preset was built (DLL, demo); default build/win64 or build/win32
 #
 # Prints "PASS: <name>" or "FAIL: <name> (<why>)" per check, and exits non-zero
@@ -23,15 +25,17 @@ root=$(cd "$here/../.." && pwd)
 
 arch=64
 core=false
+keep_animation=
 native=$root/build/native
 windows=
 while (($#)); do
   case $1 in
     --arch) arch=${2:-}; shift 2 ;;
     --core) core=true; shift ;;
+    --keep-animation) keep_animation=${2:-}; shift 2 ;;
     --native-build) native=${2:-}; shift 2 ;;
     --windows-build) windows=${2:-}; shift 2 ;;
-    *) echo "usage: $0 [--arch 64|32] [--core] [--native-build DIR] [--windows-build DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--arch 64|32] [--core] [--keep-animation PATH] [--native-build DIR] [--windows-build DIR]" >&2; exit 2 ;;
   esac
 done
 [[ $arch == 64 || $arch == 32 ]] || { echo "--arch is 64 or 32" >&2; exit 2; }
@@ -43,6 +47,7 @@ source "$here/lib/log_checks.sh"
 source "$here/lib/picture_checks.sh"
 source "$here/lib/failure_checks.sh"
 source "$here/lib/reset_checks.sh"
+source "$here/lib/animation_checks.sh"
 
 dll=$windows/src/d3d8water.dll
 demo_exe=$windows/tools/demo/demo.exe
@@ -50,7 +55,7 @@ assets=$native/assets
 image_stats=$native/tools/image_stats/image_stats
 
 missing=()
-for file in "$dll" "$demo_exe" "$image_stats" "$assets/testVS.vso" "$assets/water_normal_28.dds"; do
+for file in "$dll" "$demo_exe" "$image_stats" "$animation_frames" "$assets/testVS.vso" "$assets/water_normal_28.dds"; do
   [[ -e $file ]] || missing+=("$file")
 done
 if ((${#missing[@]})); then
@@ -84,12 +89,14 @@ note "$arch-bit Wine prefix and Xvfb: $((SECONDS - start)) s"
 if $core; then
   timed "scene runs (control, plain)" check_core_pictures
   timed "missing shader run" check_missing_shader
+  timed "recorded loop" check_animation_mapping
 else
   timed "scene runs (control, plain, colours, no trigger)" check_pictures
   timed "reset run" check_reset
   timed "missing shader run" check_missing_shader
   timed "missing normal map run" check_missing_normal_map
   timed "corrupt normal map run" check_corrupt_normal_map
+  timed "recorded loops" check_animation_repeatable
 fi
 note "$arch-bit total: $((SECONDS - start)) s"
 
