@@ -254,6 +254,22 @@ TEST(InstallPatch, DataAfterTheSectionsStaysWhereItIs) {
     }
 }
 
+TEST(InstallPatch, BoundImportDirectoryClaimingTheHeadersDoesNotFreeThem) {
+    // Its entry claims the first 0x300 bytes: MZ, PE and the section table.
+    // The space those bytes would have freed is not free, so no header fits.
+    BuiltPe built = pe_test::buildPe(recipe({kernel32, createOnly}, [](ImageRecipe& r) { r.noSlack = r.bound = true; }));
+    const std::size_t boundEntry = built.checkSumOffset - 64 + 96 + 11 * 8;
+    pe_test::put32(built.bytes, boundEntry, 0);
+    pe_test::put32(built.bytes, boundEntry + 4, 0x300);
+    pe::PatchReport report;
+    try {
+        patch(built, report);
+        FAIL() << "patched over the headers";
+    } catch (const pe::Refusal& refusal) {
+        EXPECT_EQ(refusal.reason(), pe::Refusal::Reason::noRoom);
+    }
+}
+
 TEST(InstallPatch, NoRoomForAnotherSectionHeaderIsRefused) {
     const BuiltPe built = pe_test::buildPe(recipe({kernel32, createOnly}, [](ImageRecipe& p) { p.noSlack = p.fullHeaders = true; }));
     pe::PatchReport report;

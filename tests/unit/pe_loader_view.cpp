@@ -41,13 +41,18 @@ LoaderView loadImage(const std::vector<std::uint8_t>& file) {
     const std::uint64_t directories = optional + (wide ? 112 : 96);
     if (table + sections * 40 > view.sizeOfHeaders) throw std::runtime_error("section table outside the headers");
 
+    if (sizeOfImage > (256u << 20)) throw std::runtime_error("an image larger than the tests map");
+    if (view.sizeOfHeaders > file.size() || view.sizeOfHeaders > sizeOfImage) throw std::runtime_error("headers too long");
+    if (sectionAlignment == 0 || (sectionAlignment & (sectionAlignment - 1))) throw std::runtime_error("bad alignment");
     view.memory.assign(sizeOfImage, 0);
     std::copy_n(file.begin(), view.sizeOfHeaders, view.memory.begin());
     std::uint64_t next = up(view.sizeOfHeaders, sectionAlignment);
     for (std::uint64_t i = 0; i < sections; ++i) {
         const std::uint64_t at = table + i * 40;
-        const std::uint64_t virtualSize = get(file, at + 8, 4), rva = get(file, at + 12, 4);
         const std::uint64_t rawSize = get(file, at + 16, 4), raw = get(file, at + 20, 4);
+        // A VirtualSize of 0 stands for SizeOfRawData.
+        const std::uint64_t virtualSize = get(file, at + 8, 4) != 0 ? get(file, at + 8, 4) : rawSize;
+        const std::uint64_t rva = get(file, at + 12, 4);
         if (rva != next) throw std::runtime_error("sections are not contiguous");
         if (sectionAlignment < 0x1000 && raw != rva) throw std::runtime_error("low alignment: file offset differs");
         if (raw + rawSize > file.size()) throw std::runtime_error("section data past the end of the file");
@@ -61,15 +66,20 @@ LoaderView loadImage(const std::vector<std::uint8_t>& file) {
     const unsigned thunk = wide ? 8 : 4;
     view.thunkSize = thunk;
     const std::uint64_t ordinalFlag = wide ? 0x8000000000000000ull : 0x80000000ull;
-    view.bound = get(file, directories + 11 * 8, 4) != 0;
+    // Entries past NumberOfRvaAndSizes are not directories.
+    const std::uint64_t directoryCount = get(file, directories - 4, 4);
+    const auto directory = [&](std::uint64_t index) { return index < directoryCount ? get(file, directories + index * 8, 4) : 0; };
+    view.bound = directory(11) != 0;
     const std::vector<std::uint8_t>& m = view.memory;
-    for (std::uint64_t d = get(file, directories + 8, 4);; d += 20) {
+    if (directory(1) == 0) return view;
+    for (std::uint64_t d = directory(1);; d += 20) {
         const std::uint64_t nameTable = get(m, d, 4), stamp = get(m, d + 4, 4), name = get(m, d + 12, 4);
         const std::uint64_t iat = get(m, d + 16, 4);
         if (name == 0 || iat == 0) break;
         view.bound = view.bound || stamp != 0;
         std::string dll = text(m, name);
         std::transform(dll.begin(), dll.end(), dll.begin(), [](char c) { return char(std::tolower(c)); });
+        if (dll.find('.') == std::string::npos) dll += ".dll";  // as the loader completes a bare name
         const std::uint64_t list = nameTable != 0 ? nameTable : iat;
         LoadedDescriptor descriptor{std::uint32_t(d), dll, std::uint32_t(nameTable), std::uint32_t(iat), 0};
         for (std::uint64_t i = 0;; ++i, ++descriptor.entries) {

@@ -1,6 +1,8 @@
 #include "import_table.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace pe {
 
@@ -28,6 +30,65 @@ std::string lower(std::string text) {
     return text;
 }
 
+using Range = std::pair<std::uint64_t, std::uint64_t>;  // [first, second) in memory
+
+// The loader writes every IAT while it reads the name tables and the names,
+// and the tool rewrites IATs and descriptors: where one of those overlaps
+// another or anything read, what is read would change as it is written, so
+// such a table is taken as damaged.
+void checkTablesApart(const PeImage& image, const ImportTable& table, std::uint64_t directory) {
+    std::vector<Range> written{{directory, directory + (table.dlls.size() + 1) * ImportDescriptor::byteSize}};
+    std::vector<Range> read;
+    for (const ImportedDll& dll : table.dlls) {
+        // The loader writes one slot per import and reads each list to its zero.
+        const std::uint64_t slots = dll.thunks.size() * image.thunkSize();
+        if (slots != 0) written.emplace_back(dll.descriptor.firstThunk, dll.descriptor.firstThunk + slots);
+        if (dll.descriptor.originalFirstThunk != 0) {
+            read.emplace_back(dll.descriptor.originalFirstThunk, dll.descriptor.originalFirstThunk + slots + image.thunkSize());
+        }
+        read.emplace_back(dll.descriptor.name, dll.descriptor.name + dll.name.size() + 1);
+        if (dll.namesLost()) continue;
+        for (std::uint64_t thunk : dll.thunks) {
+            if (const std::optional<std::string> name = importedName(image, thunk)) {
+                read.emplace_back(thunk, thunk + 2 + name->size() + 1);
+            }
+        }
+    }
+    // What the loader writes lies inside a section, where the patch adds nothing.
+    for (const Range& w : written) {
+        const std::optional<Mapping> m = w.first <= 0xFFFFFFFFu ? image.map(std::uint32_t(w.first)) : std::nullopt;
+        if (!m || m->fileBytes + m->zeroBytes < w.second - w.first) {
+            damaged("an import address table lies outside the program's sections");
+        }
+    }
+    // The patch changes header fields too: nothing the loader reads may lie there.
+    const std::uint64_t headers = image.sections().empty() ? 0 : image.sections().front().header.virtualAddress;
+    for (const std::vector<Range>* ranges : {&written, &read}) {
+        for (const Range& r : *ranges) {
+            if (r.first < headers) damaged("the import tables lie in the file's headers");
+        }
+    }
+    const auto fail = [] { damaged("the import tables overlap one another"); };
+    std::sort(written.begin(), written.end());
+    for (std::size_t i = 1; i < written.size(); ++i) {
+        if (written[i].first < written[i - 1].second) fail();
+    }
+    std::sort(read.begin(), read.end());
+    std::vector<Range> merged;
+    for (const Range& r : read) {
+        if (!merged.empty() && r.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, r.second);
+        } else {
+            merged.push_back(r);
+        }
+    }
+    for (const Range& w : written) {
+        auto after = std::upper_bound(merged.begin(), merged.end(), Range{w.first, ~std::uint64_t(0)});
+        if (after != merged.begin() && (after - 1)->second > w.first) fail();
+        if (after != merged.end() && after->first < w.second) fail();
+    }
+}
+
 }  // namespace
 
 ImportTable readImports(const PeImage& image) {
@@ -52,6 +113,7 @@ ImportTable readImports(const PeImage& image) {
         }
         table.dlls.push_back(std::move(dll));
     }
+    checkTablesApart(image, table, directory.address);
     return table;
 }
 

@@ -88,7 +88,10 @@ FreedRange unbind(const PeImage& image, const ImportTable& imports, std::vector<
     const DataDirectory bound = image.directory(directoryBoundImport);
     if (!bound.empty()) {
         zeroDirectory(image, file, directoryBoundImport);
-        if (std::uint64_t(bound.address) + bound.length <= image.sizeOfHeaders()) freed = {bound.address, bound.length};
+        // Where it lies after the section table, in the headers, its bytes may take a new section header.
+        if (bound.address >= image.sectionTableEnd() && std::uint64_t(bound.address) + bound.length <= image.sizeOfHeaders()) {
+            freed = {bound.address, bound.length};
+        }
     }
     return freed;
 }

@@ -132,7 +132,7 @@ void PeImage::readSections() {
         if (nextVirtual > 0xFFFFFFFFu) damaged(label + " runs past the 4 GiB address space");
         sections_.push_back(section);
     }
-    endOfSectionData_ = std::max<std::uint64_t>(endOfSectionData_, sizeOfHeaders_);
+    endOfSectionData_ = std::max({endOfSectionData_, std::uint64_t(sizeOfHeaders_), sectionTableEnd()});
 }
 
 DataDirectory PeImage::directory(std::uint32_t index) const {

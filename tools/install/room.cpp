@@ -8,6 +8,8 @@ namespace pe {
 namespace {
 
 constexpr std::uint32_t roomAlignment = 8;
+// Zeros the tool will add before a new section (where a section must lie at its address).
+constexpr std::uint64_t maxPadding = 16u << 20;
 
 bool allZero(const std::vector<std::uint8_t>& file, std::uint64_t offset, std::uint64_t length) {
     if (!inside(file.size(), offset, length)) return false;
@@ -109,6 +111,7 @@ Room addSection(const PeImage& image, std::vector<std::uint8_t>& file, std::uint
         if (offset > address) noRoom("the file's data runs past where the new section would have to start");
         offset = address;
     }
+    if (offset - file.size() > maxPadding) noRoom("the new section would have to start far past the end of the file");
     const std::uint64_t rawSize = alignUp(size, image.fileAlignment());
     const std::uint64_t imageEnd =
         std::max<std::uint64_t>(address + alignUp(size, image.sectionAlignment()), image.sizeOfImage());
