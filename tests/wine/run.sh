@@ -6,8 +6,9 @@
 #
 # usage: tests/wine/run.sh [--arch 64|32] [--core] [--native-build DIR] [--windows-build DIR]
 #   --core           the core checks only: the control and plain scene runs (set-up lines,
-#                    shaders accepted, reflections, water drawn) and the missing-shader run;
-#                    for 32-bit Wine under emulation, where every run takes minutes
+#                    shaders accepted, reflections, water drawn), the missing-shader run, the
+#                    install tool's patch and restore and the wrapper run; for 32-bit Wine
+#                    under emulation, where every run takes minutes
 #   --native-build   where the native preset was built (assets, image_stats); default build/native
 #   --windows-build  where the win64 or win32 preset was built (DLL, demo); default build/win64 or build/win32
 #
@@ -43,6 +44,8 @@ source "$here/lib/log_checks.sh"
 source "$here/lib/picture_checks.sh"
 source "$here/lib/failure_checks.sh"
 source "$here/lib/reset_checks.sh"
+source "$here/lib/install_checks.sh"
+source "$here/lib/runtime_choice_checks.sh"
 
 dll=$windows/src/d3d8water.dll
 demo_exe=$windows/tools/demo/demo.exe
@@ -50,7 +53,8 @@ assets=$native/assets
 image_stats=$native/tools/image_stats/image_stats
 
 missing=()
-for file in "$dll" "$demo_exe" "$image_stats" "$assets/testVS.vso" "$assets/water_normal_28.dds"; do
+for file in "$dll" "$demo_exe" "$image_stats" "$assets/testVS.vso" "$assets/water_normal_28.dds" \
+  "$install_tool" "$host_install_tool" "$windows/tools/demo/demo_import.exe" "$stand_ins/stand_in_d3d8.dll"; do
   [[ -e $file ]] || missing+=("$file")
 done
 if ((${#missing[@]})); then
@@ -84,12 +88,17 @@ note "$arch-bit Wine prefix and Xvfb: $((SECONDS - start)) s"
 if $core; then
   timed "scene runs (control, plain)" check_core_pictures
   timed "missing shader run" check_missing_shader
+  timed "install tool runs (unpatched, patched, restored)" check_install_tool
+  timed "wrapper run" check_wrapper_runtime
 else
   timed "scene runs (control, plain, colours, no trigger)" check_pictures
   timed "reset run" check_reset
   timed "missing shader run" check_missing_shader
   timed "missing normal map run" check_missing_normal_map
   timed "corrupt normal map run" check_corrupt_normal_map
+  timed "install tool runs (unpatched, patched, restored)" check_install_tool
+  timed "install tool runs, two imports from d3d8.dll" check_install_tool_split
+  timed "runtime choice runs (wrapper, none, without Direct3DCreate8, the library itself)" check_runtime_choice
 fi
 note "$arch-bit total: $((SECONDS - start)) s"
 
