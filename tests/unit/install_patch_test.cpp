@@ -104,6 +104,18 @@ void expectRedirected(const BuiltPe& built, const std::vector<std::uint8_t>& pat
     EXPECT_TRUE(after.iatHoldsNames);
 }
 
+// Expects the patch of `built` refused for `reason` with `says` in its message.
+void expectRefused(const BuiltPe& built, pe::Refusal::Reason reason, const std::string& says = "") {
+    pe::PatchReport report;
+    try {
+        patch(built, report);
+        ADD_FAILURE() << "patched";
+    } catch (const pe::Refusal& refusal) {
+        EXPECT_EQ(refusal.reason(), reason) << refusal.what();
+        EXPECT_NE(std::string(refusal.what()).find(says), std::string::npos) << refusal.what();
+    }
+}
+
 pe::ImportState stateOf(const std::vector<std::uint8_t>& bytes) {
     const pe::PeImage image(bytes);
     return pe::inspect(image, pe::readImports(image)).state;
@@ -216,14 +228,8 @@ TEST(InstallPatch, SignedFileIsPatchedOnlyWhenForcedAndLosesItsSignature) {
     ImageRecipe s = recipe({kernel32, createOnly}, [](ImageRecipe& p) { p.checksum = true; });
     s.certificate.assign(40, 0x5A);
     const BuiltPe built = pe_test::buildPe(s);
+    expectRefused(built, pe::Refusal::Reason::signedFile, "--force");
     pe::PatchReport report;
-    try {
-        patch(built, report);
-        FAIL() << "a signed file was patched without --force";
-    } catch (const pe::Refusal& refusal) {
-        EXPECT_EQ(refusal.reason(), pe::Refusal::Reason::signedFile);
-        EXPECT_NE(std::string(refusal.what()).find("--force"), std::string::npos);
-    }
     const std::vector<std::uint8_t> patched = patch(built, report, true);
     EXPECT_TRUE(report.signatureRemoved);
     EXPECT_EQ(patched.size(), built.bytes.size() - s.certificate.size()) << "the certificate table ended the file";
@@ -244,14 +250,7 @@ TEST(InstallPatch, DataAfterTheSectionsStaysWhereItIs) {
 
     // Without padding the added entries would have to follow that data: refused.
     s.noSlack = true;
-    const BuiltPe full = pe_test::buildPe(s);
-    try {
-        patch(full, report);
-        FAIL() << "patched a file whose overlay would have been moved";
-    } catch (const pe::Refusal& refusal) {
-        EXPECT_EQ(refusal.reason(), pe::Refusal::Reason::noRoom);
-        EXPECT_NE(std::string(refusal.what()).find("data after its last section"), std::string::npos);
-    }
+    expectRefused(pe_test::buildPe(s), pe::Refusal::Reason::noRoom, "data after its last section");
 }
 
 TEST(InstallPatch, BoundImportDirectoryClaimingTheHeadersDoesNotFreeThem) {
@@ -261,24 +260,12 @@ TEST(InstallPatch, BoundImportDirectoryClaimingTheHeadersDoesNotFreeThem) {
     const std::size_t boundEntry = built.checkSumOffset - 64 + 96 + 11 * 8;
     pe_test::put32(built.bytes, boundEntry, 0);
     pe_test::put32(built.bytes, boundEntry + 4, 0x300);
-    pe::PatchReport report;
-    try {
-        patch(built, report);
-        FAIL() << "patched over the headers";
-    } catch (const pe::Refusal& refusal) {
-        EXPECT_EQ(refusal.reason(), pe::Refusal::Reason::noRoom);
-    }
+    expectRefused(built, pe::Refusal::Reason::noRoom);
 }
 
 TEST(InstallPatch, NoRoomForAnotherSectionHeaderIsRefused) {
     const BuiltPe built = pe_test::buildPe(recipe({kernel32, createOnly}, [](ImageRecipe& p) { p.noSlack = p.fullHeaders = true; }));
-    pe::PatchReport report;
-    try {
-        patch(built, report);
-        FAIL() << "wrote a section header over data";
-    } catch (const pe::Refusal& refusal) {
-        EXPECT_EQ(refusal.reason(), pe::Refusal::Reason::noRoom);
-    }
+    expectRefused(built, pe::Refusal::Reason::noRoom, "the space after the section headers is in use");
 }
 
 }  // namespace
