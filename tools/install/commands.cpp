@@ -17,6 +17,12 @@ int failed(std::ostream& err, const std::string& path, const std::string& why, i
     return status;
 }
 
+// A failure of the file layer, whose words name the file concerned.
+int fileFailed(std::ostream& err, const std::string& error) {
+    err << "d3d8water-install: " << error << "\n";
+    return statusFailed;
+}
+
 int statusOf(const pe::PeError& error) {
     return error.kind() == pe::PeError::Kind::notWindowsProgram ? statusNotWindowsProgram : statusFailed;
 }
@@ -85,7 +91,7 @@ bool pointsAtLibrary(const std::vector<std::uint8_t>& bytes) {
 
 int patchCommand(const std::string& path, bool force, std::ostream& out, std::ostream& err) {
     std::vector<std::uint8_t> original;
-    if (std::string error = readWholeFile(path, original); !error.empty()) return failed(err, path, error);
+    if (std::string error = readWholeFile(path, original); !error.empty()) return fileFailed(err, error);
     std::vector<std::uint8_t> patched;
     pe::PatchReport report;
     try {
@@ -97,12 +103,12 @@ int patchCommand(const std::string& path, bool force, std::ostream& out, std::os
     }
 
     FileState state;
-    if (std::string error = fileState(path, state); !error.empty()) return failed(err, path, error);
+    if (std::string error = fileState(path, state); !error.empty()) return fileFailed(err, error);
     if (state.readOnly) return failed(err, path, "is read-only; make it writable first");
 
     const std::string backup = path + backupSuffix;
     FileState backupState;
-    if (std::string error = fileState(backup, backupState); !error.empty()) return failed(err, path, error);
+    if (std::string error = fileState(backup, backupState); !error.empty()) return fileFailed(err, error);
     bool madeBackup = false;
     if (backupState.exists) {
         // Left by an interrupted run if it holds this very file; otherwise it
@@ -114,12 +120,12 @@ int patchCommand(const std::string& path, bool force, std::ostream& out, std::os
                           "original); restore it, or move it away, first");
         }
     } else {
-        if (std::string error = createFileLike(backup, original, path); !error.empty()) return failed(err, path, error);
+        if (std::string error = createFileLike(backup, original, path); !error.empty()) return fileFailed(err, error);
         madeBackup = true;
     }
     if (std::string error = replaceFile(path, patched); !error.empty()) {
         if (madeBackup) removeFile(backup);
-        return failed(err, path, error);
+        return fileFailed(err, error);
     }
 
     out << "patched " << path << ": Direct3DCreate8 from d3d8.dll is now Direct3DCreateF from d3d8water.dll\n";
@@ -141,17 +147,17 @@ int patchCommand(const std::string& path, bool force, std::ostream& out, std::os
 int restoreCommand(const std::string& path, bool force, std::ostream& out, std::ostream& err) {
     const std::string backup = path + backupSuffix;
     FileState backupState;
-    if (std::string error = fileState(backup, backupState); !error.empty()) return failed(err, path, error);
+    if (std::string error = fileState(backup, backupState); !error.empty()) return fileFailed(err, error);
     if (!backupState.exists) return failed(err, path, "no backup " + backup + " to restore from");
     std::vector<std::uint8_t> original;
-    if (std::string error = readWholeFile(backup, original); !error.empty()) return failed(err, path, error);
+    if (std::string error = readWholeFile(backup, original); !error.empty()) return fileFailed(err, error);
 
     FileState state;
-    if (std::string error = fileState(path, state); !error.empty()) return failed(err, path, error);
+    if (std::string error = fileState(path, state); !error.empty()) return fileFailed(err, error);
     if (state.exists) {
         if (state.readOnly) return failed(err, path, "is read-only; make it writable first");
         std::vector<std::uint8_t> current;
-        if (std::string error = readWholeFile(path, current); !error.empty()) return failed(err, path, error);
+        if (std::string error = readWholeFile(path, current); !error.empty()) return fileFailed(err, error);
         // A file that is neither the original's patched form nor patched at
         // all has changed since (a game update, say): keep it unless forced.
         if (!force && current != original && current != patchedForm(original) && !pointsAtLibrary(current)) {
@@ -161,14 +167,14 @@ int restoreCommand(const std::string& path, bool force, std::ostream& out, std::
         }
     }
     // The backup becomes the program again, in one rename: it is gone after a restore.
-    if (std::string error = moveOver(backup, path); !error.empty()) return failed(err, path, error);
+    if (std::string error = moveOver(backup, path); !error.empty()) return fileFailed(err, error);
     out << "restored " << path << " from " << backup << "\n";
     return statusDone;
 }
 
 int checkCommand(const std::string& path, std::ostream& out, std::ostream& err) {
     std::vector<std::uint8_t> bytes;
-    if (std::string error = readWholeFile(path, bytes); !error.empty()) return failed(err, path, error);
+    if (std::string error = readWholeFile(path, bytes); !error.empty()) return fileFailed(err, error);
     try {
         const pe::PeImage image(bytes);
         const pe::Inspection found = pe::inspect(image, pe::readImports(image));

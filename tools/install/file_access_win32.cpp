@@ -33,9 +33,9 @@ std::string failure(const std::string& what, DWORD code = GetLastError()) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.' || text.back() == ' ')) {
         text.pop_back();
     }
-    if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION) {
-        text += " (is the game running?)";
-    }
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) text += " (is the game running?)";
+    // Under Program Files a player needs administrator rights to change a game.
+    if (code == ERROR_ACCESS_DENIED) text += " (is the game running, or does its folder need administrator rights?)";
     return what + ": " + text;
 }
 
