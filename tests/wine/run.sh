@@ -98,6 +98,7 @@ else
   timed "corrupt normal map run" check_corrupt_normal_map
   timed "install tool runs (unpatched, patched, restored)" check_install_tool
   timed "install tool runs, two imports from d3d8.dll" check_install_tool_split
+  timed "install tool run, no padding (a new section)" check_install_tool_new_section
   timed "runtime choice runs (wrapper, none, without Direct3DCreate8, the library itself)" check_runtime_choice
 fi
 note "$arch-bit total: $((SECONDS - start)) s"

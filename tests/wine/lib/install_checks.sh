@@ -108,3 +108,45 @@ check_install_tool_split() {
   expect_tool "install, two imports: restore" 0 "restored demo.exe" restore demo.exe
   expect "install, two imports: restored byte for byte" "differs" cmp -s "$original" "$folder/demo.exe"
 }
+
+# u32 FILE OFFSET / u16 FILE OFFSET: a little-endian number from the file.
+u32() { od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '; }
+u16() { od -An -t u2 -j "$2" -N 2 "$1" | tr -d ' '; }
+
+# fill_padding EXE: fills the padding after every section's contents with
+# 0xCC bytes, as a game laid out without slack would have it: the tool then
+# finds no room in a section and adds one.
+fill_padding() {
+  local exe=$1 nt sections table at i virtual raw pointer
+  nt=$(u32 "$exe" 60)
+  sections=$(u16 "$exe" $((nt + 6)))
+  table=$((nt + 24 + $(u16 "$exe" $((nt + 20)))))
+  for ((i = 0; i < sections; i++)); do
+    at=$((table + i * 40))
+    virtual=$(u32 "$exe" $((at + 8)))
+    raw=$(u32 "$exe" $((at + 16)))
+    pointer=$(u32 "$exe" $((at + 20)))
+    if ((raw > virtual && virtual > 0)); then
+      head -c $((raw - virtual)) /dev/zero | tr '\0' '\314' |
+        dd of="$exe" bs=1 seek=$((pointer + virtual)) conv=notrunc status=none
+    fi
+  done
+}
+
+# A game whose sections have no padding to spare: the new import entries go
+# into a new section, which the loader must accept.
+check_install_tool_new_section() {
+  local folder original
+  folder=$(stage_game install-full demo_import_more)
+  fill_padding "$folder/demo.exe"
+  original=$work/install-full-original.exe
+  cp "$folder/demo.exe" "$original"
+  expect_tool "install, no padding: patch adds a section" 0 "the new import entries are in a new section, .d3d8w" \
+    patch demo.exe
+  game_run "$folder" patched-full
+  local draws
+  draws=$(water_pass_lines "$folder" patched-full)
+  expect "patched-full: one water draw per frame" "$draws water draws in 3 frames" test "$draws" -eq 3
+  expect_tool "install, no padding: restore" 0 "restored demo.exe" restore demo.exe
+  expect "install, no padding: restored byte for byte" "differs" cmp -s "$original" "$folder/demo.exe"
+}
