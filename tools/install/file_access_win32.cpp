@@ -122,7 +122,7 @@ std::string fileState(const std::string& path, FileState& state) {
 }
 
 std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return failure("cannot open " + path);
     LARGE_INTEGER size{};

@@ -35,7 +35,6 @@ constexpr std::uint32_t sizeOfOptionalHeader = 16;
 constexpr std::uint16_t machineI386 = 0x014C;
 constexpr std::uint16_t machineAmd64 = 0x8664;
 constexpr std::uint16_t characteristicDll = 0x2000;
-constexpr std::uint32_t coffSymbolSize = 18;
 
 // Optional header: PE32 (32-bit programs) and PE32+ (64-bit programs) share
 // every field the tool needs up to the stack sizes, which are 4 or 8 bytes
@@ -68,9 +67,7 @@ struct DataDirectory {
 enum DirectoryIndex : std::uint32_t {
     directoryImport = 1,
     directorySecurity = 4,
-    directoryDebug = 6,
     directoryBoundImport = 11,
-    directoryImportAddressTable = 12,
     directoryDelayImport = 13,
     directoryCount = 16,
 };
@@ -95,7 +92,6 @@ constexpr std::uint32_t virtualSize = 8;
 
 constexpr std::uint32_t sectionCode = 0x00000020;
 constexpr std::uint32_t sectionInitializedData = 0x00000040;
-constexpr std::uint32_t sectionUninitializedData = 0x00000080;
 constexpr std::uint32_t sectionDiscardable = 0x02000000;
 constexpr std::uint32_t sectionExecute = 0x20000000;
 constexpr std::uint32_t sectionRead = 0x40000000;
@@ -122,8 +118,5 @@ namespace delay_descriptor {
 constexpr std::uint32_t byteSize = 32;
 constexpr std::uint32_t dllName = 4;
 }  // namespace delay_descriptor
-
-// Attribute certificate table entry header: length, revision, type.
-constexpr std::uint32_t certificateAlignment = 8;
 
 }  // namespace pe
