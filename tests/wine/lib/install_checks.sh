@@ -93,20 +93,28 @@ check_install_tool() {
   expect_tool "install: a shader file is no Windows program" 5 "not a Windows program" check testVS.vso
 }
 
+# patch_run_restore LABEL RUN VARIANT PREPARE SAYS: the VARIANT build of the
+# game, made ready by PREPARE (a command given its path, or :), is patched
+# (the tool saying SAYS), draws the water through the library in the run
+# RUN, and is restored byte for byte.
+patch_run_restore() {
+  local label=$1 run=$2 folder original draws
+  folder=$(stage_game "$run" "$3")
+  $4 "$folder/demo.exe"
+  original=$work/$run-original.exe
+  cp "$folder/demo.exe" "$original"
+  expect_tool "$label: patch" 0 "$5" patch demo.exe
+  game_run "$folder" "$run"
+  draws=$(water_pass_lines "$folder" "$run")
+  expect "$run: one water draw per frame" "$draws water draws in 3 frames" test "$draws" -eq 3
+  expect_tool "$label: restore" 0 "restored demo.exe" restore demo.exe
+  expect "$label: restored byte for byte" "differs" cmp -s "$original" "$folder/demo.exe"
+}
+
 # A game that takes more than Direct3DCreate8 from d3d8.dll: the patched game
 # calls DebugSetMute first, which must still come from d3d8.dll.
 check_install_tool_split() {
-  local folder original
-  folder=$(stage_game install-more demo_import_more)
-  original=$work/install-more-original.exe
-  cp "$folder/demo.exe" "$original"
-  expect_tool "install, two imports: patch" 0 "still from d3d8.dll: DebugSetMute" patch demo.exe
-  game_run "$folder" patched-more
-  local draws
-  draws=$(water_pass_lines "$folder" patched-more)
-  expect "patched-more: one water draw per frame" "$draws water draws in 3 frames" test "$draws" -eq 3
-  expect_tool "install, two imports: restore" 0 "restored demo.exe" restore demo.exe
-  expect "install, two imports: restored byte for byte" "differs" cmp -s "$original" "$folder/demo.exe"
+  patch_run_restore "install, two imports" patched-more demo_import_more : "still from d3d8.dll: DebugSetMute"
 }
 
 # u32 FILE OFFSET / u16 FILE OFFSET: a little-endian number from the file.
@@ -136,17 +144,6 @@ fill_padding() {
 # A game whose sections have no padding to spare: the new import entries go
 # into a new section, which the loader must accept.
 check_install_tool_new_section() {
-  local folder original
-  folder=$(stage_game install-full demo_import_more)
-  fill_padding "$folder/demo.exe"
-  original=$work/install-full-original.exe
-  cp "$folder/demo.exe" "$original"
-  expect_tool "install, no padding: patch adds a section" 0 "the new import entries are in a new section, .d3d8w" \
-    patch demo.exe
-  game_run "$folder" patched-full
-  local draws
-  draws=$(water_pass_lines "$folder" patched-full)
-  expect "patched-full: one water draw per frame" "$draws water draws in 3 frames" test "$draws" -eq 3
-  expect_tool "install, no padding: restore" 0 "restored demo.exe" restore demo.exe
-  expect "install, no padding: restored byte for byte" "differs" cmp -s "$original" "$folder/demo.exe"
+  patch_run_restore "install, no padding" patched-full demo_import_more fill_padding \
+    "the new import entries are in a new section, .d3d8w"
 }
