@@ -85,7 +85,7 @@ Direct3DCreate8Function runtimeDirect3DCreate8() {
 }
 }  // namespace
 
-d3d8::IDirect3D8* createSystemDirect3D(d3d8::UINT sdkVersion) {
+d3d8::IDirect3D8* createRuntimeDirect3D(d3d8::UINT sdkVersion) {
     Direct3DCreate8Function create = runtimeDirect3DCreate8();
     return create ? create(sdkVersion) : nullptr;
 }
