@@ -105,17 +105,6 @@ damaged_run() {
   run_demo "$folder" "$name" --frames 1
 }
 
-# died_after_box FOLDER NAME: the run showed the library's fatal box and then
-# died by a signal. Under Wine, on a loaded machine, about one such run in a
-# hundred is killed (SIGKILL or SIGSEGV) while the process ends after the box,
-# where the library has called exit from inside CreateDevice with the device
-# alive; the same case then runs clean. Such a run is run once more, and said.
-died_after_box() {
-  local status
-  status=$(cat "$1/$2.status")
-  ((status > 128)) && grep -q "^MessageBox: Can't load: " "$1/$2.err"
-}
-
 one_case() {
   local number=$1 name=$2 file=$3 allowed=$4
   shift 4
