@@ -8,7 +8,7 @@
 namespace d3d8water {
 
 IDirect3D8* createDirect3D(UINT sdkVersion) {
-    IDirect3D8* real = os::createSystemDirect3D(sdkVersion);
+    IDirect3D8* real = os::createRuntimeDirect3D(sdkVersion);
     // A refused SDK version gives the game what the system gives it: null.
     // Interceptors handed out earlier keep acting on the object they had.
     if (!real) return nullptr;

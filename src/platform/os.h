@@ -8,9 +8,11 @@
 
 namespace os {
 
-// The system runtime's Direct3DCreate8, from d3d8.dll in the Windows system
-// directory (loaded by full path on first use). Null if it cannot be had.
-d3d8::IDirect3D8* createSystemDirect3D(d3d8::UINT sdkVersion);
+// Direct3DCreate8 of the runtime the game's own import of d3d8.dll would have
+// found: the one in the game's folder (a wrapper a player keeps there), else
+// the system's; each by full path, on first use, never the library itself.
+// Null if it cannot be had.
+d3d8::IDirect3D8* createRuntimeDirect3D(d3d8::UINT sdkVersion);
 
 // The multimedia millisecond clock (timeGetTime): unsigned 32-bit, wrapping.
 std::uint32_t milliseconds();

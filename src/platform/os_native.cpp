@@ -18,7 +18,7 @@ Doubles& doubles() {
 void reset() { doubles() = Doubles{}; }
 }  // namespace native
 
-d3d8::IDirect3D8* createSystemDirect3D(d3d8::UINT sdkVersion) {
+d3d8::IDirect3D8* createRuntimeDirect3D(d3d8::UINT sdkVersion) {
     auto& create = native::doubles().createDirect3D;
     return create ? create(sdkVersion) : nullptr;
 }

@@ -14,26 +14,79 @@ namespace os {
 namespace {
 using Direct3DCreate8Function = d3d8::IDirect3D8*(WINAPI*)(UINT);
 
-// The system runtime, found by full path so that neither this DLL (should it be
-// renamed d3d8.dll) nor a planted copy in the game's folder can be loaded.
-Direct3DCreate8Function systemDirect3DCreate8() {
-    static Direct3DCreate8Function function = [] () -> Direct3DCreate8Function {
-        char directory[MAX_PATH];
-        UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return nullptr;
-        std::string path(directory, length);
-        path += "\\d3d8.dll";
-        HMODULE module = LoadLibraryA(path.c_str());
-        if (!module) return nullptr;
-        return reinterpret_cast<Direct3DCreate8Function>(
-            reinterpret_cast<void*>(GetProcAddress(module, "Direct3DCreate8")));
+HMODULE libraryModule() {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&libraryModule), &self);
+    return self;
+}
+
+// The folder of the game's executable, with its trailing separator; empty if unknown.
+std::wstring programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        if (path.size() >= 32768) return {};  // the longest path Windows has
+        path.resize(path.size() * 2);
+    }
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+std::wstring systemFolder() {
+    const UINT size = GetSystemDirectoryW(nullptr, 0);
+    if (size == 0) return {};
+    std::wstring path(size, L'\0');
+    const UINT length = GetSystemDirectoryW(path.data(), size);
+    if (length == 0 || length >= size) return {};
+    path.resize(length);
+    return path + L"\\";
+}
+
+// Direct3DCreate8 of the d3d8.dll in `folder`, loaded by full path, if that
+// module is a runtime: it exports the function and is not this library, by
+// its own name or any other (a d3d8.dll that forwards Direct3DCreate8 here
+// would call the library in a circle). A module passed over is freed, except
+// the library itself: LoadLibrary gave it one more reference, which only
+// keeps it loaded as its interceptors need anyway.
+Direct3DCreate8Function runtimeIn(const std::wstring& folder, HMODULE self) {
+    if (folder.empty()) return nullptr;
+    const HMODULE module = LoadLibraryW((folder + L"d3d8.dll").c_str());
+    if (!module || module == self) return nullptr;
+    const FARPROC create = GetProcAddress(module, "Direct3DCreate8");
+    HMODULE owner = nullptr;
+    if (!create ||
+        (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(create), &owner) &&
+         owner == self)) {
+        FreeLibrary(module);
+        return nullptr;
+    }
+    return reinterpret_cast<Direct3DCreate8Function>(reinterpret_cast<void*>(create));
+}
+
+// The runtime the game's own import of d3d8.dll would have found: the one in
+// the game's folder (where a player may keep a wrapper, a translation layer
+// for instance) before the system's, each by full path so that the search
+// order of the moment (current directory, PATH) plays no part. Found at the
+// first Direct3DCreateF call, never while the loader lock is held in DllMain.
+Direct3DCreate8Function runtimeDirect3DCreate8() {
+    static const Direct3DCreate8Function function = []() -> Direct3DCreate8Function {
+        const HMODULE self = libraryModule();
+        if (Direct3DCreate8Function create = runtimeIn(programFolder(), self)) return create;
+        return runtimeIn(systemFolder(), self);
     }();
     return function;
 }
 }  // namespace
 
-d3d8::IDirect3D8* createSystemDirect3D(d3d8::UINT sdkVersion) {
-    Direct3DCreate8Function create = systemDirect3DCreate8();
+d3d8::IDirect3D8* createRuntimeDirect3D(d3d8::UINT sdkVersion) {
+    Direct3DCreate8Function create = runtimeDirect3DCreate8();
     return create ? create(sdkVersion) : nullptr;
 }
 

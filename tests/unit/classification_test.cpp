@@ -15,7 +15,12 @@ namespace {
 
 class ClassificationTest : public LibraryTest {
 protected:
-    void SetUp() override { device = createDevice(createDirect3D()); }
+    void SetUp() override {
+        device = createDevice(createDirect3D());
+        ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+        ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vertices), D3D_OK);
+        ASSERT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices), D3D_OK);
+    }
 
     void setWorld(float marker) {
         D3DMATRIX world{};
@@ -25,6 +30,10 @@ protected:
     }
 
     IDirect3DDevice8* device = nullptr;
+    // The game's texture and buffers, for the binding tests.
+    IDirect3DTexture8* texture = nullptr;
+    IDirect3DVertexBuffer8* vertices = nullptr;
+    IDirect3DIndexBuffer8* indices = nullptr;
 };
 
 struct MarkerCase {
@@ -103,12 +112,6 @@ TEST_F(ClassificationTest, ANullMatrixIsNotReadAndStillReachesTheDevice) {
 }
 
 TEST_F(ClassificationTest, RecordingHappensEvenWhenTheDeviceRefusesAndItsResultIsReturned) {
-    IDirect3DTexture8* texture = nullptr;
-    IDirect3DVertexBuffer8* vertices = nullptr;
-    IDirect3DIndexBuffer8* indices = nullptr;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
-    ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vertices), D3D_OK);
-    ASSERT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices), D3D_OK);
     runtime.scripts.always("SetTransform", D3DERR_INVALIDCALL);
     runtime.scripts.always("SetTexture", D3DERR_INVALIDCALL);
     runtime.scripts.always("SetStreamSource", D3DERR_INVALIDCALL);
@@ -128,10 +131,7 @@ TEST_F(ClassificationTest, RecordingHappensEvenWhenTheDeviceRefusesAndItsResultI
 }
 
 TEST_F(ClassificationTest, BindingsFollowTheLastCallWhateverItsStageOrStream) {
-    IDirect3DTexture8* texture = nullptr;
-    IDirect3DVertexBuffer8 *first = nullptr, *second = nullptr;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
-    ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &first), D3D_OK);
+    IDirect3DVertexBuffer8* second = nullptr;
     ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &second), D3D_OK);
 
     device->SetTexture(5, texture);
@@ -141,7 +141,7 @@ TEST_F(ClassificationTest, BindingsFollowTheLastCallWhateverItsStageOrStream) {
     EXPECT_EQ(effectState.lastBoundTexture, nullptr);
     EXPECT_EQ(effectState.lastBoundTextureStage, 0u);
 
-    device->SetStreamSource(0, first, 16);
+    device->SetStreamSource(0, vertices, 16);
     device->SetStreamSource(1, second, 24);
     EXPECT_EQ(effectState.currentVertexBuffer, second);
     EXPECT_EQ(effectState.currentStreamNumber, 1u);
@@ -151,12 +151,6 @@ TEST_F(ClassificationTest, BindingsFollowTheLastCallWhateverItsStageOrStream) {
 // Recording calls nothing on the game's objects and takes no reference: the
 // counts the game sees after a binding are the runtime's own.
 TEST_F(ClassificationTest, BindingsLeaveTheGamesObjectsAndCountsAsTheRuntimeLeavesThem) {
-    IDirect3DTexture8* texture = nullptr;
-    IDirect3DVertexBuffer8* vertices = nullptr;
-    IDirect3DIndexBuffer8* indices = nullptr;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
-    ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vertices), D3D_OK);
-    ASSERT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices), D3D_OK);
     fake::FakeDevice* real = runtime.device();
     const std::pair<const char*, std::function<void(IDirect3DDevice8*)>> bindings[] = {
         {"SetTexture", [&](IDirect3DDevice8* d) { d->SetTexture(2, texture); }},

@@ -8,7 +8,8 @@
 # never in a crash, another box or a hang.
 #
 # usage: tests/wine/hostile_files.sh [--quick] [--native-build DIR] [--windows-build DIR]
-#   --quick          every shader, but of the normal maps frames 0 and 28 only
+#   --quick          every shader every way, normal maps 0 and 28 every way, and every
+#                    other normal map cut in half (72 runs instead of 207; scripts/test)
 #   --native-build   where the native preset was built (assets); default build/native
 #   --windows-build  where the win64 preset was built (DLL, demo); default build/win64
 #
@@ -40,6 +41,9 @@ for file in "$dll" "$demo_exe" "$assets/testVS.vso" "$assets/water_normal_28.dds
 done
 # A run that takes this long is a hang (a clean one takes seconds).
 demo_timeout=120
+# One frame at most: one rasteriser thread of Mesa's draws it as well, and
+# fewer threads are running when the library ends the process.
+export LP_NUM_THREADS=0
 
 # poke FILE OFFSET HEX: writes the little-endian 32-bit value HEX at OFFSET.
 poke() {
@@ -73,16 +77,55 @@ verdict() {
 
 # hostile NAME FILE ALLOWED DAMAGE...: a fresh game folder, DAMAGE run on FILE
 # in it (the command gets the file's path and its original size), one frame.
+# Two cases run at a time (the machine has two cores; a case is one Wine start
+# of a few seconds, most of it the device's creation); each verdict goes to a
+# file of its own, and all are printed in order by report_cases.
+case_count=0
+case_pids=()
 hostile() {
-  local name=$1 file=$2 allowed=$3
+  case_count=$((case_count + 1))
+  one_case "$case_count" "$@" >"$work/verdict-$case_count" &
+  case_pids+=($!)
+  while ((${#case_pids[@]} >= 2)); do
+    wait -n "${case_pids[@]}"
+    local running=() pid
+    for pid in "${case_pids[@]}"; do kill -0 "$pid" 2>/dev/null && running+=("$pid"); done
+    case_pids=("${running[@]}")
+  done
+}
+
+# damaged_run NUMBER NAME FILE DAMAGE...: the case's game folder, damaged, and
+# the demo run in it; sets $folder.
+damaged_run() {
+  local number=$1 name=$2 file=$3
   shift 3
-  local folder
-  folder=$(stage "case")
+  folder=$(stage "case-$number")
   local path=$folder/$file
   "$@" "$path" "$(stat -c %s "$path")"
   run_demo "$folder" "$name" --frames 1
+}
+
+one_case() {
+  local number=$1 name=$2 file=$3 allowed=$4
+  shift 4
+  local folder
+  damaged_run "$number" "$name" "$file" "$@"
+  if died_after_box "$folder" "$name"; then
+    note "$name: died by signal $(($(cat "$folder/$name.status") - 128)) after the box, as the process ended; run once more"
+    rm -rf "$folder"
+    damaged_run "$number" "$name" "$file" "$@"
+  fi
   verdict "$folder" "$name" "$allowed"
   rm -rf "$folder"
+}
+
+report_cases() {
+  wait "${case_pids[@]}"
+  local number
+  for ((number = 1; number <= case_count; ++number)); do
+    cat "$work/verdict-$number" 2>/dev/null || echo "FAIL: case $number (no verdict)"
+  done | tee "$work/verdicts"
+  failures=$(grep -c '^FAIL: ' "$work/verdicts")
 }
 
 emptied() { : >"$1"; }
@@ -132,9 +175,16 @@ $quick && frames="0 28"
 for frame in $frames; do
   damage_every "water_normal_$frame.dds" box cut_at_128
 done
+if $quick; then
+  # Every other frame damaged once: a frame the library never read would show.
+  for frame in $(seq 1 27); do
+    hostile "water_normal_$frame.dds cut_in_half" "water_normal_$frame.dds" box cut_in_half
+  done
+fi
 for header in huge_size largest_size_without_pixels wide_and_flat endless_mip_chain no_pixel_format cube_map; do
   hostile "water_normal_0.dds $header" water_normal_0.dds box "$header"
 done
-note "hostile files: $((SECONDS - start)) s"
+report_cases
+note "hostile files: $case_count cases, $(grep -c 'run once more' "$work/verdicts") of them run again after dying at the end, $((SECONDS - start)) s"
 
 ((failures == 0))

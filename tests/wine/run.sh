@@ -4,11 +4,14 @@
 # runtime alone for a control frame; the checks read the library's output, the
 # exit status, the message boxes and the pictures.
 #
-# usage: tests/wine/run.sh [--arch 64|32] [--core] [--native-build DIR] [--windows-build DIR]
+# usage: tests/wine/run.sh [--arch 64|32] [--core] [--keep-animation PATH] [--native-build DIR]
+#                         [--windows-build DIR]
 #   --core           the core checks only: the control and plain scene runs (set-up lines,
-#                    shaders accepted, reflections, water drawn) and the missing-shader run;
+#                    shaders accepted, reflections, water drawn), the missing-shader run, one
+#                    recorded loop, the install tool's patch and restore and the wrapper run;
 #                    for 32-bit Wine under emulation, where every run takes minutes
-#   --native-build   where the native preset was built (assets, image_stats); default build/native
+#   --keep-animation where to copy the recorded loop of the water (an APNG), for the browser check
+#   --native-build   where the native preset was built (assets, image_stats, apng_frames); default build/native
 #   --windows-build  where the win64 or win32 preset was built (DLL, demo); default build/win64 or build/win32
 #
 # Prints "PASS: <name>" or "FAIL: <name> (<why>)" per check, and exits non-zero
@@ -23,15 +26,17 @@ root=$(cd "$here/../.." && pwd)
 
 arch=64
 core=false
+keep_animation=
 native=$root/build/native
 windows=
 while (($#)); do
   case $1 in
     --arch) arch=${2:-}; shift 2 ;;
     --core) core=true; shift ;;
+    --keep-animation) keep_animation=${2:-}; shift 2 ;;
     --native-build) native=${2:-}; shift 2 ;;
     --windows-build) windows=${2:-}; shift 2 ;;
-    *) echo "usage: $0 [--arch 64|32] [--core] [--native-build DIR] [--windows-build DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--arch 64|32] [--core] [--keep-animation PATH] [--native-build DIR] [--windows-build DIR]" >&2; exit 2 ;;
   esac
 done
 [[ $arch == 64 || $arch == 32 ]] || { echo "--arch is 64 or 32" >&2; exit 2; }
@@ -43,6 +48,9 @@ source "$here/lib/log_checks.sh"
 source "$here/lib/picture_checks.sh"
 source "$here/lib/failure_checks.sh"
 source "$here/lib/reset_checks.sh"
+source "$here/lib/animation_checks.sh"
+source "$here/lib/install_checks.sh"
+source "$here/lib/runtime_choice_checks.sh"
 
 dll=$windows/src/d3d8water.dll
 demo_exe=$windows/tools/demo/demo.exe
@@ -50,7 +58,8 @@ assets=$native/assets
 image_stats=$native/tools/image_stats/image_stats
 
 missing=()
-for file in "$dll" "$demo_exe" "$image_stats" "$assets/testVS.vso" "$assets/water_normal_28.dds"; do
+for file in "$dll" "$demo_exe" "$image_stats" "$animation_frames" "$assets/testVS.vso" "$assets/water_normal_28.dds" \
+  "$install_tool" "$host_install_tool" "$windows/tools/demo/demo_import.exe" "$stand_ins/stand_in_d3d8.dll"; do
   [[ -e $file ]] || missing+=("$file")
 done
 if ((${#missing[@]})); then
@@ -84,12 +93,20 @@ note "$arch-bit Wine prefix and Xvfb: $((SECONDS - start)) s"
 if $core; then
   timed "scene runs (control, plain)" check_core_pictures
   timed "missing shader run" check_missing_shader
+  timed "recorded loop" check_animation_mapping
+  timed "install tool runs (unpatched, patched, restored)" check_install_tool
+  timed "wrapper run" check_wrapper_runtime
 else
   timed "scene runs (control, plain, colours, no trigger)" check_pictures
   timed "reset run" check_reset
   timed "missing shader run" check_missing_shader
   timed "missing normal map run" check_missing_normal_map
   timed "corrupt normal map run" check_corrupt_normal_map
+  timed "recorded loops" check_animation_repeatable
+  timed "install tool runs (unpatched, patched, restored)" check_install_tool
+  timed "install tool runs, two imports from d3d8.dll" check_install_tool_split
+  timed "install tool run, no padding (a new section)" check_install_tool_new_section
+  timed "runtime choice runs (wrapper, none, without Direct3DCreate8, the library itself)" check_runtime_choice
 fi
 note "$arch-bit total: $((SECONDS - start)) s"
 

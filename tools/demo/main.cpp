@@ -1,10 +1,11 @@
 // The demo game: draws a small scene over water through d3d8water.dll, as a game
 // that sets the library's markers would, or (--control) through the system
-// runtime alone. Exits 0 when every frame was drawn (and the picture written),
+// runtime alone. Exits 0 when every frame was drawn (and the pictures written),
 // 1 on its own errors, 2 on a bad command line.
 #include <cstdio>
 #include <string>
 
+#include "animation.h"
 #include "box_dismisser.h"
 #include "device_setup.h"
 #include "direct3d_loader.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     if (!window) return fail("cannot create the window");
     IDirect3D8* direct3D = demo::loadDirect3D(options.control, error);
     if (!direct3D) return fail(error);
+    const bool animating = !options.animationPath.empty();
+    demo::LoopRecorder recorder;
+    if (animating && !recorder.start(error)) return fail(error);
     D3DPRESENT_PARAMETERS parameters;
     if (!demo::presentParameters(direct3D, window, options, parameters, error)) return fail(error);
     IDirect3DDevice8* device = demo::createDevice(direct3D, window, parameters, error);
@@ -50,7 +54,12 @@ int main(int argc, char** argv) {
             break;
         }
         demo::pumpMessages();
+        if (animating) recorder.beforeFrame(frame);
         demo::drawFrame(device, scene, options);
+        if (animating && !recorder.afterFrame(device, frame, error)) {
+            status = fail(error);
+            break;
+        }
         if (frame + 1 == options.frames && !options.outPath.empty()) {
             png::RgbImage image;
             if (!demo::captureBackBuffer(device, image, error)) {
@@ -62,6 +71,7 @@ int main(int argc, char** argv) {
         device->Present(nullptr, nullptr, nullptr, nullptr);
         if (options.intervalMs > 0) Sleep(static_cast<DWORD>(options.intervalMs));
     }
+    if (status == 0 && animating && !recorder.write(options.animationPath, error)) status = fail(error);
     demo::releaseSceneResources(scene);
     device->Release();
     direct3D->Release();

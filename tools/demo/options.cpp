@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "animation.h"
+
 namespace demo {
 
 const char* const usage =
     "usage: demo [--control] [--frames N] [--interval-ms M] [--water-color R,G,B]\n"
-    "            [--no-trigger] [--reset] [--out PATH.png] [--width W] [--height H]\n";
+    "            [--no-trigger] [--reset] [--out PATH.png] [--width W] [--height H]\n"
+    "            [--animation PATH.apng]\n";
 
 namespace {
 
@@ -36,6 +39,7 @@ bool parseColor(const char* text, float (&color)[3]) {
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    bool framesGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -53,6 +57,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (!std::strcmp(arg, "--frames")) {
             if (!needsValue(arg)) return false;
             if (!parseInt(value, 1, 100000, options.frames)) return error = "bad --frames value", false;
+            framesGiven = true;
             ++i;
         } else if (!std::strcmp(arg, "--interval-ms")) {
             if (!needsValue(arg)) return false;
@@ -71,10 +76,20 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!needsValue(arg)) return false;
             options.outPath = value;
             ++i;
+        } else if (!std::strcmp(arg, "--animation")) {
+            if (!needsValue(arg)) return false;
+            options.animationPath = value;
+            ++i;
         } else {
             error = std::string("unknown option ") + arg;
             return false;
         }
+    }
+    if (!options.animationPath.empty()) {
+        // The library's clock is what moves the water, and the loop sets the frame count.
+        if (options.control) return error = "--animation needs the library (not --control)", false;
+        if (framesGiven) return error = "--animation draws one loop of its own; leave out --frames", false;
+        options.frames = animationDrawnFrames;
     }
     if (options.reset && options.frames < 2) {
         error = "--reset needs at least 2 frames";

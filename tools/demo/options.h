@@ -13,6 +13,7 @@ struct Options {
     bool trigger = true;         // false: never switch alpha blending on
     bool reset = false;          // a TestCooperativeLevel/Reset cycle half-way
     std::string outPath;         // PNG of the last frame, if given
+    std::string animationPath;   // APNG of one loop of the water, if given (animation.h)
     int width = 640;
     int height = 480;
 };

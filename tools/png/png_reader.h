@@ -1,5 +1,5 @@
-// Reads the PNG files that png_writer makes: 8-bit RGB, unfiltered rows, stored
-// deflate blocks. Anything else is refused with a reason, never misread.
+// Reads 8-bit RGB, non-interlaced PNG files, such as png_writer makes. Anything
+// else is refused with a reason, never misread.
 #pragma once
 
 #include <string>
@@ -13,5 +13,8 @@ namespace png {
 bool decodePng(const std::vector<std::uint8_t>& bytes, RgbImage& image, std::string& error);
 
 bool readPng(const std::string& path, RgbImage& image, std::string& error);
+
+// The whole of the file at `path`; false and `error` set if it cannot be read.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
 }  // namespace png

@@ -1,5 +1,5 @@
-// Writes RGB pictures as PNG files. The image data goes into stored (uncompressed)
-// deflate blocks: larger files, but no compressor to get wrong.
+// Writes RGB pictures as PNG files: each row behind its best filter, the whole
+// compressed by the project's own deflate (deflate.h).
 #pragma once
 
 #include <string>
@@ -13,5 +13,8 @@ std::vector<std::uint8_t> encodePng(const RgbImage& image);
 
 // False if the file cannot be written.
 bool writePng(const std::string& path, const RgbImage& image);
+
+// `bytes` as the whole of the file at `path`; false if it cannot be written.
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace png

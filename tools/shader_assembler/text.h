@@ -17,6 +17,15 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && toLower(a) == toLower(b);
 }
 
-inline std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Built piece by piece: "'" + std::string(...) draws a false -Wrestrict alarm
+// from mingw's GCC 12 (i686).
+inline std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
 
 }  // namespace d3d8asm

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lexer.h"
+#include "text.h"
 
 namespace d3d8asm {
 
@@ -41,7 +42,7 @@ public:
     }
 
 private:
-    static std::string describe(const Token& token) { return "'" + std::string(token.text) + "'"; }
+    static std::string describe(const Token& token) { return quoted(token.text); }
 
     std::span<const Token> tokens_;
     SourcePosition end_;

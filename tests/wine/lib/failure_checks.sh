@@ -23,7 +23,7 @@ check_missing_shader() {
   local folder
   folder=$(stage missing-shader)
   rm "$folder/testPS_x2.pso"
-  run_demo "$folder" missing-shader --frames 1
+  run_fatal_demo "$folder" missing-shader --frames 1
   check_fatal_box "$folder" missing-shader "Can't load" "Can't load shader"
   local log=$folder/missing-shader.out
   expect "missing-shader: stops at the missing file" "log: $(tail -n3 "$log" | tr '\n' ' ')" \
@@ -34,7 +34,7 @@ check_missing_normal_map() {
   local folder
   folder=$(stage missing-normal-map)
   rm "$folder/water_normal_28.dds"
-  run_demo "$folder" missing-normal-map --frames 1
+  run_fatal_demo "$folder" missing-normal-map --frames 1
   check_fatal_box "$folder" missing-normal-map "Can't load" "Can't load texture"
   expect "missing-normal-map: every shader loaded first" "no vertex shader load in the log" \
     loaded "$folder/missing-normal-map.out" testVS.vso
@@ -45,6 +45,6 @@ check_corrupt_normal_map() {
   folder=$(stage corrupt-normal-map)
   # A header that promises 128 x 128 with mips, and a tenth of the pixels.
   truncate -s 6000 "$folder/water_normal_11.dds"
-  run_demo "$folder" corrupt-normal-map --frames 1
+  run_fatal_demo "$folder" corrupt-normal-map --frames 1
   check_fatal_box "$folder" corrupt-normal-map "Can't load" "Can't load texture"
 }

@@ -61,24 +61,45 @@ check_core_pictures() {
   draws=$(water_pass_lines "$plain" plain)
   expect "plain: one water draw per frame" "$draws water draws in 3 frames" test "$draws" -eq 3
 
-  local rect label control_mean plain_mean
-  for label in red green; do
-    rect=${label}_reflection_rect
-    control_mean=$(mean "$control_png" "${!rect}")
-    plain_mean=$(mean "$plain/plain.png" "${!rect}")
-    note "$label reflection region: control $control_mean, library $plain_mean"
-    local index=$([[ $label == red ]] && echo 1 || echo 2)
-    # The object's own channel leads in the water below it, and only with the library.
-    expect "plain: the $label object is reflected in the water" "library $plain_mean, control $control_mean" \
-      holds "$(component $index "$plain_mean") > $(component $index "$control_mean") + 25 && \
-             $(component $index "$plain_mean") > $(component 3 "$plain_mean")"
-  done
-
+  check_effect_picture plain "$plain/plain.png" "$control_png"
   control_water=$(mean "$control_png" "$water_rect")
   plain_water=$(mean "$plain/plain.png" "$water_rect")
-  note "water region: control $control_water, library $plain_water"
-  expect "plain: the water is drawn by the water shaders" "library $plain_water, control $control_water" \
-    holds "$(distance "$plain_water" "$control_water") > 40"
+}
+
+# check_effect_picture NAME PNG CONTROL-PNG: the picture of a run through the
+# library against a control frame of the same scene: the objects are
+# reflected in the water, and the water is the water shaders'.
+check_effect_picture() {
+  local name=$1 png=$2 control=$3 rect label control_mean library_mean index
+  for label in red green; do
+    rect=${label}_reflection_rect
+    control_mean=$(mean "$control" "${!rect}")
+    library_mean=$(mean "$png" "${!rect}")
+    note "$name: $label reflection region: control $control_mean, library $library_mean"
+    index=$([[ $label == red ]] && echo 1 || echo 2)
+    # The object's own channel leads in the water below it, and only with the library.
+    expect "$name: the $label object is reflected in the water" "library $library_mean, control $control_mean" \
+      holds "$(component $index "$library_mean") > $(component $index "$control_mean") + 25 && \
+             $(component $index "$library_mean") > $(component 3 "$library_mean")"
+  done
+  control_mean=$(mean "$control" "$water_rect")
+  library_mean=$(mean "$png" "$water_rect")
+  note "$name: water region: control $control_mean, library $library_mean"
+  expect "$name: the water is drawn by the water shaders" "library $library_mean, control $control_mean" \
+    holds "$(distance "$library_mean" "$control_mean") > 40"
+}
+
+# check_same_picture NAME PNG CONTROL-PNG: the same picture in every region the checks read.
+check_same_picture() {
+  local name=$1 rect a b worst=0 d
+  for rect in "$water_rect" "$red_reflection_rect" "$green_reflection_rect"; do
+    a=$(mean "$2" "$rect")
+    b=$(mean "$3" "$rect")
+    d=$(distance "$a" "$b") || d=999
+    worst=$(awk -v d="$d" -v w="$worst" 'BEGIN {print (d > w ? d : w)}')
+  done
+  note "$name: largest difference of a region's mean from the control: $worst"
+  expect "$name: the control picture" "largest region difference $worst" holds "$worst < 1"
 }
 
 check_pictures() {

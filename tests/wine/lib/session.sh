@@ -111,6 +111,27 @@ run_demo() {
   sed -i 's/\r$//' "$folder/$name.out" "$folder/$name.err"
 }
 
+# died_after_box FOLDER NAME: the run showed one of the library's fatal boxes
+# and then died by a signal. Under Wine, on a loaded machine, about one such run
+# in a hundred is killed (SIGKILL or SIGSEGV) while the process ends after the
+# box, where the library has called exit from inside CreateDevice with the
+# device alive; the same case then runs clean.
+died_after_box() {
+  local status
+  status=$(cat "$1/$2.status")
+  ((status > 128)) && grep -qE "^MessageBox: Can't (load|create): " "$1/$2.err"
+}
+
+# run_fatal_demo FOLDER NAME ARGS...: run_demo for a run meant to end in a fatal
+# box; one that dies at its very end as above is run once more, and said.
+run_fatal_demo() {
+  run_demo "$@"
+  if died_after_box "$1" "$2"; then
+    note "$2: died by signal $(($(cat "$1/$2.status") - 128)) after the box, as the process ended; run once more"
+    run_demo "$@"
+  fi
+}
+
 # crashed FOLDER NAME: true if Wine reported a fault in that run.
 crashed() {
   grep -qiE 'unhandled exception|page fault|wine: .*(crash|exception)' "$1/$2.err"

@@ -1,0 +1,149 @@
+# The install tool end to end: the demo built as an unmodified game (it
+# imports Direct3DCreate8 from d3d8.dll) is checked, patched and restored by
+# the tool's Windows build under Wine, and run at each step: unpatched it is
+# the control, patched it draws the water through the library, restored it
+# is the original byte for byte and draws the control picture again.
+
+install_tool=$windows/tools/install/d3d8water-install.exe
+host_install_tool=$native/tools/install/d3d8water-install
+
+# run_tool FOLDER ARGS...: the Windows build of the tool, run in FOLDER; its
+# output (both streams) in $tool_output, its exit status in $tool_status.
+run_tool() {
+  local folder=$1
+  shift
+  tool_output=$(cd "$folder" && timeout 300 "$loader" "$install_tool" "$@" 2>&1)
+  tool_status=$?
+  tool_output=${tool_output//$'\r'/}
+}
+
+# expect_tool NAME STATUS TEXT ARGS...: the tool's run in $folder ends with
+# STATUS and says TEXT.
+expect_tool() {
+  local name=$1 status=$2 text=$3
+  shift 3
+  run_tool "$folder" "$@"
+  expect "$name" "status $tool_status: $(head -c 300 <<<"$tool_output" | tr '\n' ' ')" \
+    eval '[[ $tool_status == "$status" && $tool_output == *"$text"* ]]'
+}
+
+# stage_game NAME VARIANT: a game folder whose demo.exe is the VARIANT build of the demo.
+stage_game() {
+  local game
+  game=$(stage "$1")
+  cp "$windows/tools/demo/$2.exe" "$game/demo.exe"
+  echo "$game"
+}
+
+# game_run FOLDER NAME: the game for three frames with a picture, then the
+# checks of a clean exit.
+game_run() {
+  run_demo "$1" "$2" --frames 3 --interval-ms 20 --out "$2.png"
+  check_clean_exit "$1" "$2"
+}
+
+check_install_tool() {
+  local folder original
+  folder=$(stage_game install demo_import)
+  original=$work/install-original.exe
+  cp "$folder/demo.exe" "$original"
+
+  expect_tool "install: check finds the import of Direct3DCreate8" 0 "imports Direct3DCreate8 from d3d8.dll" check demo.exe
+  expect "install: the linker's header checksum holds by the tool's reckoning" "$tool_output" \
+    eval '[[ $tool_output == *"header checksum: holds"* ]]'
+  game_run "$folder" unpatched
+  expect "unpatched: no library output" "$(head -c 200 "$folder/unpatched.out")" test ! -s "$folder/unpatched.out"
+
+  expect_tool "install: patch" 0 "Direct3DCreate8 from d3d8.dll is now Direct3DCreateF from d3d8water.dll" patch demo.exe
+  note "patch said: $(tr '\n' ' ' <<<"$tool_output")"
+  expect "install: the original is kept beside the game" "backup differs or is missing" \
+    cmp -s "$original" "$folder/demo.exe.d3d8water-original"
+  # One set of sources: the host build patches to the same bytes.
+  cp "$original" "$work/host-patched.exe"
+  "$host_install_tool" patch "$work/host-patched.exe" >/dev/null 2>&1
+  expect "install: the host build of the tool patches to the same bytes" "the two patched files differ" \
+    cmp -s "$work/host-patched.exe" "$folder/demo.exe"
+  expect_tool "install: check finds the patched import" 3 "imports Direct3DCreateF from d3d8water.dll (patched)" check demo.exe
+  expect "install: the patched game's checksum holds" "$tool_output" eval '[[ $tool_output == *"header checksum: holds"* ]]'
+  expect_tool "install: a second patch is refused" 3 "already imports Direct3DCreateF" patch demo.exe
+
+  game_run "$folder" patched
+  check_setup_lines "$folder" patched 640 480
+  local draws
+  draws=$(water_pass_lines "$folder" patched)
+  expect "patched: one water draw per frame" "$draws water draws in 3 frames" test "$draws" -eq 3
+  check_effect_picture patched "$folder/patched.png" "$folder/unpatched.png"
+
+  expect_tool "install: restore" 0 "restored demo.exe" restore demo.exe
+  expect "install: restored byte for byte" "the restored game differs from the original" cmp -s "$original" "$folder/demo.exe"
+  expect "install: the backup is gone after the restore" "still there" test ! -e "$folder/demo.exe.d3d8water-original"
+  game_run "$folder" restored
+  expect "restored: no library output" "$(head -c 200 "$folder/restored.out")" test ! -s "$folder/restored.out"
+  check_same_picture restored "$folder/restored.png" "$folder/unpatched.png"
+
+  # What the Windows build refuses, and the file it leaves alone.
+  expect_tool "install: restore without a backup is refused" 1 "no backup" restore demo.exe
+  chmod a-w "$folder/demo.exe"
+  expect_tool "install: a read-only game is refused" 1 "is read-only" patch demo.exe
+  chmod u+w "$folder/demo.exe"
+  expect "install: the refused game is untouched, no backup made" "changed" \
+    eval 'cmp -s "$original" "$folder/demo.exe" && [[ ! -e $folder/demo.exe.d3d8water-original ]]'
+  cp "$demo_exe" "$folder/loader-demo.exe"
+  expect_tool "install: a game that loads d3d8.dll at run time is named" 4 "loads Direct3D at run time" check loader-demo.exe
+  expect_tool "install: a shader file is no Windows program" 5 "not a Windows program" check testVS.vso
+}
+
+# patch_run_restore LABEL RUN VARIANT PREPARE SAYS: the VARIANT build of the
+# game, made ready by PREPARE (a command given its path, or :), is patched
+# (the tool saying SAYS), draws the water through the library in the run
+# RUN, and is restored byte for byte.
+patch_run_restore() {
+  local label=$1 run=$2 folder original draws
+  folder=$(stage_game "$run" "$3")
+  $4 "$folder/demo.exe"
+  original=$work/$run-original.exe
+  cp "$folder/demo.exe" "$original"
+  expect_tool "$label: patch" 0 "$5" patch demo.exe
+  game_run "$folder" "$run"
+  draws=$(water_pass_lines "$folder" "$run")
+  expect "$run: one water draw per frame" "$draws water draws in 3 frames" test "$draws" -eq 3
+  expect_tool "$label: restore" 0 "restored demo.exe" restore demo.exe
+  expect "$label: restored byte for byte" "differs" cmp -s "$original" "$folder/demo.exe"
+}
+
+# A game that takes more than Direct3DCreate8 from d3d8.dll: the patched game
+# calls DebugSetMute first, which must still come from d3d8.dll.
+check_install_tool_split() {
+  patch_run_restore "install, two imports" patched-more demo_import_more : "still from d3d8.dll: DebugSetMute"
+}
+
+# u32 FILE OFFSET / u16 FILE OFFSET: a little-endian number from the file.
+u32() { od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '; }
+u16() { od -An -t u2 -j "$2" -N 2 "$1" | tr -d ' '; }
+
+# fill_padding EXE: fills the padding after every section's contents with
+# 0xCC bytes, as a game laid out without slack would have it: the tool then
+# finds no room in a section and adds one.
+fill_padding() {
+  local exe=$1 nt sections table at i virtual raw pointer
+  nt=$(u32 "$exe" 60)
+  sections=$(u16 "$exe" $((nt + 6)))
+  table=$((nt + 24 + $(u16 "$exe" $((nt + 20)))))
+  for ((i = 0; i < sections; i++)); do
+    at=$((table + i * 40))
+    virtual=$(u32 "$exe" $((at + 8)))
+    raw=$(u32 "$exe" $((at + 16)))
+    pointer=$(u32 "$exe" $((at + 20)))
+    if ((raw > virtual && virtual > 0)); then
+      head -c $((raw - virtual)) /dev/zero | tr '\0' '\314' |
+        dd of="$exe" bs=1 seek=$((pointer + virtual)) conv=notrunc status=none
+    fi
+  done
+}
+
+# A game whose sections have no padding to spare: the new import entries go
+# into a new section, which the loader must accept.
+check_install_tool_new_section() {
+  patch_run_restore "install, no padding" patched-full demo_import_more fill_padding \
+    "the new import entries are in a new section, .d3d8w"
+}

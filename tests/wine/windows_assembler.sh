@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The Windows build of d3d8asm (what modders on Windows get in dist/shaders)
+# under Wine against the host build:
+#  - dist/shaders/assemble.cmd, run by Wine's cmd in a game folder laid out as
+#    dist/ is, rebuilds the five water shaders in the folder above, replacing
+#    the files there, byte for byte as the host build makes them
+#    (build/native/assets), and leaves no temporary file behind; with a
+#    mistake in one source it fails with the host's diagnostic and leaves that
+#    shader's file as it was;
+#  - every file of the assembler corpus (tests/assembler/corpus) gives the same
+#    tokens as the host build's d3d8asm;
+#  - a source with an error gives the host's diagnostic line, exit status 1,
+#    and leaves the earlier output as it was; an output folder that does not
+#    exist gives the host's message up to the system's own words.
+#
+# usage: tests/wine/windows_assembler.sh [--native-build DIR] [--windows-build DIR]
+#   --native-build   the host build (d3d8asm, assets); default build/native
+#   --windows-build  the Windows build; default build/win32 where 32-bit programs
+#                    run here, else build/win64 (with a note)
+#
+# Prints "PASS: <name>" or "FAIL: <name> (<why>)" per check; exits non-zero if any failed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+native=$root/build/native
+windows=
+while (($#)); do
+  case $1 in
+    --native-build) native=${2:-}; shift 2 ;;
+    --windows-build) windows=${2:-}; shift 2 ;;
+    *) echo "usage: $0 [--native-build DIR] [--windows-build DIR]" >&2; exit 2 ;;
+  esac
+done
+
+source "$here/lib/report.sh"
+source "$here/lib/session.sh"
+
+arch=32
+if [[ -z $windows ]]; then
+  if [[ -n $(wine32_problem) ]]; then
+    arch=64
+    note "32-bit: $(wine32_problem); checking the 64-bit build of the same sources"
+  fi
+  windows=$root/build/win$arch
+elif [[ $windows == *64* ]]; then
+  arch=64
+fi
+host_asm=$native/tools/shader_assembler/d3d8asm
+windows_asm=$windows/tools/shader_assembler/d3d8asm.exe
+for file in "$host_asm" "$windows_asm" "$native/assets/testVS.vso"; do
+  [[ -e $file ]] || { fail "build outputs present" "missing $file"; exit 1; }
+done
+
+trap stop_session EXIT
+if ! start_session "$arch"; then
+  fail "Wine session" "cannot start Xvfb or create the prefix"
+  exit 1
+fi
+
+# win_run DIR NAME COMMAND...: a Windows program in DIR under Wine; its output,
+# errors (Windows line ends made Unix ones) and exit status in DIR/NAME.out, .err, .status.
+win_run() {
+  local dir=$1 name=$2
+  shift 2
+  (cd "$dir" && timeout 300 "$loader" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
+  sed -i 's/\r$//' "$dir/$name.out" "$dir/$name.err"
+}
+
+# A game folder as dist/ lays it out, with stale shader files to be replaced.
+game=$work/game
+mkdir -p "$game/shaders"
+cp "$windows_asm" "$root/assets/assemble.cmd" "$root"/assets/*.vsh "$root"/assets/*.psh "$game/shaders/"
+shaders=(testVS.vso testPS.pso testPS_night.pso testPS_x2.pso testPS_sunset.pso)
+for file in "${shaders[@]}"; do echo "stale" >"$game/$file"; done
+
+win_run "$game" assemble cmd /c 'shaders\assemble.cmd'
+expect "assemble.cmd: exit status 0" "status $(cat "$game/assemble.status"): $(head -c 300 "$game/assemble.err" "$game/assemble.out" | tr '\n' ' ')" \
+  test "$(cat "$game/assemble.status")" == 0
+for file in "${shaders[@]}"; do
+  expect "assemble.cmd: $file replaced, as the host build makes it" \
+    "$(cmp "$game/$file" "$native/assets/$file" 2>&1 | head -n1)" cmp -s "$game/$file" "$native/assets/$file"
+done
+left=$(cd "$game" && ls | grep -vxE 'shaders|testVS\.vso|testPS(_night|_x2|_sunset)?\.pso|assemble\.(out|err|status)' | tr '\n' ' ')
+expect "assemble.cmd: no temporary file left" "also there: $left" test -z "$left"
+
+# A mistake in one source: the script says so, and that file stays as it was.
+printf 'ps.1.1\r\ntex t0\r\nmul r0, t0, v7\r\n' >"$game/shaders/testPS_x2.psh"
+(cd "$game/shaders" && "$host_asm" testPS_x2.psh host-x2.pso 2>"$work/host-x2.err")
+win_run "$game" mistake cmd /c 'shaders\assemble.cmd'
+expect "assemble.cmd with a mistake: exit status 1 and the host's diagnostic" \
+  "status $(cat "$game/mistake.status"), errors '$(head -c 300 "$game/mistake.err")'" \
+  test "$(cat "$game/mistake.status")" == 1 -a "$(cat "$game/mistake.err")" == "$(cat "$work/host-x2.err")"
+expect "assemble.cmd with a mistake: that shader's file stays as it was" \
+  "$(cmp "$game/testPS_x2.pso" "$native/assets/testPS_x2.pso" 2>&1 | head -n1)" \
+  cmp -s "$game/testPS_x2.pso" "$native/assets/testPS_x2.pso"
+
+# The corpus, one run per file, all in one cmd session (a Wine start each is slow under emulation).
+corpus=$work/corpus
+mkdir -p "$corpus"
+cp "$windows_asm" "$root"/tests/assembler/corpus/*.[vp]sh "$corpus/"
+script=$corpus/all.cmd
+for source in "$corpus"/*.[vp]sh; do
+  name=$(basename "$source")
+  printf 'd3d8asm.exe %s %s.win\r\n' "$name" "$name" >>"$script"
+  (cd "$corpus" && "$host_asm" "$name" "$name.host")
+done
+win_run "$corpus" corpus cmd /c all.cmd
+count=0
+for source in "$corpus"/*.[vp]sh; do
+  name=$(basename "$source")
+  count=$((count + 1))
+  expect "corpus $name: the same tokens as the host build" "$(cmp "$corpus/$name.win" "$corpus/$name.host" 2>&1 | head -n1)" \
+    cmp -s "$corpus/$name.win" "$corpus/$name.host"
+done
+note "corpus: $count files"
+
+# An error: the same diagnostic, and the earlier output left as it was.
+errors=$work/errors
+mkdir -p "$errors"
+cp "$windows_asm" "$errors/"
+printf 'ps.1.1\r\ntex t0\r\nmul r0, t0, v7\r\n' >"$errors/bad.psh"
+echo "earlier build" >"$errors/bad.pso"
+(cd "$errors" && "$host_asm" bad.psh bad.pso 2>host-bad.err; echo $? >host-bad.status)
+win_run "$errors" bad d3d8asm.exe bad.psh bad.pso
+expect "an error: the host build's diagnostic" "Windows '$(cat "$errors/bad.err")', host '$(cat "$errors/host-bad.err")'" \
+  test -s "$errors/bad.err" -a "$(cat "$errors/bad.err")" == "$(cat "$errors/host-bad.err")"
+expect "an error: exit status 1, as on the host" "Windows $(cat "$errors/bad.status"), host $(cat "$errors/host-bad.status")" \
+  test "$(cat "$errors/bad.status")" == 1 -a "$(cat "$errors/host-bad.status")" == 1
+expect "an error: the earlier output left as it was" "$(head -c 100 "$errors/bad.pso")" \
+  test "$(cat "$errors/bad.pso")" == "earlier build"
+
+printf 'vs.1.1\nmov oPos, v0\n' >"$errors/good.vsh"
+(cd "$errors" && "$host_asm" good.vsh missing/good.vso 2>host-missing.err)
+win_run "$errors" missing d3d8asm.exe good.vsh 'missing\good.vso'
+host_words=$(sed 's/: [^:]*$//' "$errors/host-missing.err")
+windows_words=$(sed 's/: [^:]*$//; s|missing\\good|missing/good|g' "$errors/missing.err")
+expect "no output folder: the host's message, then the system's words" \
+  "Windows '$(cat "$errors/missing.err")', host '$(cat "$errors/host-missing.err")'" \
+  test -n "$host_words" -a "$windows_words" == "$host_words" -a "$(cat "$errors/missing.status")" == 1
+
+((failures == 0))

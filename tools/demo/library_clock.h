@@ -1,0 +1,21 @@
+// The millisecond clock that d3d8water.dll reads at each BeginScene to pick its
+// normal-map frame, put under the demo's control so that a recorded animation
+// shows each frame exactly once: the library's import-address-table slot for
+// winmm.dll's timeGetTime is pointed at the demo's own clock. A liberty the
+// demo takes as a test program; the library itself is not changed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace demo {
+
+// Takes over the clock of the loaded d3d8water.dll. False and `error` set if
+// the library is not loaded or does not import timeGetTime.
+bool takeLibraryClock(std::string& error);
+
+// What the library's clock reads from now on.
+void setLibraryClock(DWORD milliseconds);
+
+}  // namespace demo

@@ -1,0 +1,40 @@
+// Reading and replacing whole files so that an interrupted run leaves every
+// file either as it was or whole in its new form: new content goes to a
+// temporary file beside the target, is flushed to disk, and is then renamed
+// into place. One set of declarations, with a POSIX and a Windows side.
+// Paths are UTF-8. Each function returns an empty string on success, else
+// what failed, in a few words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace install {
+
+struct FileState {
+    bool exists = false;
+    bool regular = false;   // a plain file (not a folder or a device)
+    bool readOnly = false;  // read-only attribute, or no write permission for this user
+};
+
+std::string fileState(const std::string& path, FileState& state);
+
+std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Replaces `path` with `bytes`, keeping its permissions.
+std::string replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// Creates `path` holding `bytes`, with the permissions and modification time
+// of `like`; fails, leaving nothing behind, if `path` exists.
+std::string createFileLike(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& like);
+
+// Renames `from` over `to` in one step.
+std::string moveOver(const std::string& from, const std::string& to);
+
+std::string removeFile(const std::string& path);
+
+// The folder part of `path` ("" for a bare name), with its trailing separator.
+std::string folderOf(const std::string& path);
+
+}  // namespace install

@@ -1,0 +1,172 @@
+#include "file_access.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace install {
+
+namespace {
+
+std::string failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += std::size_t(n);
+    }
+    return true;
+}
+
+// Makes the parent folder's record of a rename durable (best effort: not
+// every file system lets a folder be flushed).
+void syncFolder(const std::string& path) {
+    const std::string folder = folderOf(path).empty() ? "." : folderOf(path);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes `bytes` to a new temporary file beside `path` with the mode (and,
+// if `keepTimes`, the modification time) of `like`; its name in `temporary`.
+std::string writeTemporary(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& like,
+                           bool keepTimes, std::string& temporary) {
+    struct stat model {};
+    if (::stat(like.c_str(), &model) != 0) return failure("cannot read the attributes of " + like);
+    temporary = path + ".d3d8water-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return failure("cannot create a file beside " + path);
+    bool ok = ::fchmod(fd, model.st_mode & 07777) == 0;
+    // Running as root on somebody's game leaves the files theirs.
+    if (ok && ::geteuid() == 0) (void)::fchown(fd, model.st_uid, model.st_gid);
+    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (ok && keepTimes) {
+        const struct timespec times[2] = {model.st_atim, model.st_mtim};
+        ok = ::futimens(fd, times) == 0;
+    }
+    const std::string error = ok ? std::string() : failure("cannot write " + temporary);
+    if (::close(fd) != 0 && ok) {
+        ::unlink(temporary.c_str());
+        return failure("cannot write " + temporary);
+    }
+    if (!ok) ::unlink(temporary.c_str());
+    return error;
+}
+
+// Renames `from` to `to` unless `to` exists.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // File systems without that rename: a hard link fails on an existing name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // Nor hard links (FAT): look, then rename.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+std::string fileState(const std::string& path, FileState& state) {
+    state = FileState{};
+    struct stat s {};
+    if (::stat(path.c_str(), &s) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return failure("cannot look at " + path);
+    }
+    state.exists = true;
+    state.regular = S_ISREG(s.st_mode);
+    // Root may write anything; a file without write permission is still read-only to the tool.
+    state.readOnly = (s.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+    return {};
+}
+
+std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return failure("cannot open " + path);
+    struct stat s {};
+    std::string error;
+    if (::fstat(fd, &s) != 0) {
+        error = failure("cannot read " + path);
+    } else if (!S_ISREG(s.st_mode)) {
+        error = path + " is not a file";
+    } else if (std::uint64_t(s.st_size) > 0xFFFFFFFFu) {
+        error = path + " is too large to be a Windows program";
+    } else {
+        bytes.assign(std::size_t(s.st_size), 0);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = failure("cannot read " + path);
+                break;
+            }
+            if (n == 0) break;
+            done += std::size_t(n);
+        }
+        if (error.empty() && done != bytes.size()) error = path + " changed while it was read";
+    }
+    ::close(fd);
+    return error;
+}
+
+std::string replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::string temporary;
+    std::string error = writeTemporary(path, bytes, path, false, temporary);
+    if (!error.empty()) return error;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = failure("cannot replace " + path);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    syncFolder(path);
+    return {};
+}
+
+std::string createFileLike(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& like) {
+    std::string temporary;
+    std::string error = writeTemporary(path, bytes, like, true, temporary);
+    if (!error.empty()) return error;
+    if (!renameNoReplace(temporary, path)) {
+        error = failure("cannot create " + path);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    syncFolder(path);
+    return {};
+}
+
+std::string moveOver(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) return failure("cannot rename " + from + " to " + to);
+    syncFolder(to);
+    return {};
+}
+
+std::string removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return failure("cannot remove " + path);
+    return {};
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace install
