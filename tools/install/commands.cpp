@@ -10,6 +10,8 @@
 
 namespace install {
 
+using namespace files;
+
 namespace {
 
 int failed(std::ostream& err, const std::string& path, const std::string& why, int status = statusFailed) {

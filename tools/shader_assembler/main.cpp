@@ -1,22 +1,25 @@
 // d3d8asm INPUT OUTPUT: assembles a vs.1.1 or ps.1.x source file into a
 // Direct3D 8 shader file (.vso/.pso: little-endian 32-bit tokens). On error it
 // prints "INPUT:LINE:COLUMN: error: message", exits 1 and writes no output.
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assembler.h"
-#include "atomic_file.h"
+#include "file_access.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
-std::vector<unsigned char> littleEndianBytes(const std::vector<uint32_t>& tokens) {
-    std::vector<unsigned char> bytes;
+std::vector<std::uint8_t> littleEndianBytes(const std::vector<uint32_t>& tokens) {
+    std::vector<std::uint8_t> bytes;
     bytes.reserve(tokens.size() * 4);
     for (uint32_t token : tokens) {
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(token >> shift));
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(token >> shift));
     }
     return bytes;
 }
@@ -26,22 +29,39 @@ int fail(const std::string& message) {
     return 1;
 }
 
-}  // namespace
+int run(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 2) return fail("usage: d3d8asm INPUT OUTPUT");
+    const std::string& input = arguments[0];
+    const std::string& output = arguments[1];
 
-int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: d3d8asm INPUT OUTPUT");
-    const std::string input = argv[1];
-    const std::string output = argv[2];
-
-    std::ifstream file(input, std::ios::binary);
-    if (!file.is_open()) return fail(input + ": error: cannot open the file");
-    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return fail(input + ": error: cannot read the file");
+    std::vector<std::uint8_t> bytes;
+    if (!files::readWholeFile(input, bytes).empty()) return fail(input + ": error: cannot open the file");
+    const std::string source(bytes.begin(), bytes.end());
 
     const d3d8asm::AssemblyResult result = d3d8asm::assemble(source);
     if (!result.ok()) return fail(d3d8asm::formatDiagnostic(input, *result.error));
 
-    const std::string writeError = d3d8asm::writeFileAtomically(output, littleEndianBytes(result.tokens));
+    // Written through a temporary file and a rename: never a part of a shader.
+    const std::string writeError = files::replaceFile(output, littleEndianBytes(result.tokens));
     if (!writeError.empty()) return fail(output + ": error: " + writeError);
     return 0;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Wide arguments as UTF-8, the form the file functions take, so that a modder's
+// folder may have any name.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const int length = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(std::size_t(length > 0 ? length - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), length, nullptr, nullptr);
+        arguments.push_back(text);
+    }
+    return run(arguments);
+}
+#else
+int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

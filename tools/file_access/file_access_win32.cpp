@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace install {
+namespace files {
 
 namespace {
 
@@ -33,9 +33,9 @@ std::string failure(const std::string& what, DWORD code = GetLastError()) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.' || text.back() == ' ')) {
         text.pop_back();
     }
-    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) text += " (is the game running?)";
-    // Under Program Files a player needs administrator rights to change a game.
-    if (code == ERROR_ACCESS_DENIED) text += " (is the game running, or does its folder need administrator rights?)";
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) text += " (is the file in use, the game running?)";
+    // Under Program Files a player needs administrator rights to change a game's files.
+    if (code == ERROR_ACCESS_DENIED) text += " (is the file in use, or does its folder need administrator rights?)";
     return what + ": " + text;
 }
 
@@ -172,4 +172,4 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-}  // namespace install
+}  // namespace files

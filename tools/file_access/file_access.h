@@ -1,7 +1,8 @@
 // Reading and replacing whole files so that an interrupted run leaves every
 // file either as it was or whole in its new form: new content goes to a
 // temporary file beside the target, is flushed to disk, and is then renamed
-// into place. One set of declarations, with a POSIX and a Windows side.
+// into place. One set of declarations, with a POSIX and a Windows side, for
+// the tools that write files (d3d8water-install, d3d8asm).
 // Paths are UTF-8. Each function returns an empty string on success, else
 // what failed, in a few words.
 #pragma once
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace install {
+namespace files {
 
 struct FileState {
     bool exists = false;
@@ -22,7 +23,8 @@ std::string fileState(const std::string& path, FileState& state);
 
 std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
-// Replaces `path` with `bytes`, keeping its permissions.
+// Replaces `path` with `bytes`, keeping its permissions; a new file gets the
+// usual ones.
 std::string replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Creates `path` holding `bytes`, with the permissions and modification time
@@ -37,4 +39,4 @@ std::string removeFile(const std::string& path);
 // The folder part of `path` ("" for a bare name), with its trailing separator.
 std::string folderOf(const std::string& path);
 
-}  // namespace install
+}  // namespace files

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace install {
+namespace files {
 
 namespace {
 
@@ -35,17 +35,21 @@ void syncFolder(const std::string& path) {
 }
 
 // Writes `bytes` to a new temporary file beside `path` with the mode (and,
-// if `keepTimes`, the modification time) of `like`; its name in `temporary`.
+// if `keepTimes`, the modification time) of `like`, or the usual mode of a new
+// file when `like` is empty; its name in `temporary`.
 std::string writeTemporary(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& like,
                            bool keepTimes, std::string& temporary) {
     struct stat model {};
-    if (::stat(like.c_str(), &model) != 0) return failure("cannot read the attributes of " + like);
+    if (!like.empty() && ::stat(like.c_str(), &model) != 0) return failure("cannot read the attributes of " + like);
     temporary = path + ".d3d8water-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return failure("cannot create a file beside " + path);
-    bool ok = ::fchmod(fd, model.st_mode & 07777) == 0;
+    // mkstemp creates the file for its owner alone.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, like.empty() ? 0666 & ~mask : model.st_mode & 07777) == 0;
     // Running as root on somebody's game leaves the files theirs.
-    if (ok && ::geteuid() == 0) (void)::fchown(fd, model.st_uid, model.st_gid);
+    if (ok && !like.empty() && ::geteuid() == 0) (void)::fchown(fd, model.st_uid, model.st_gid);
     ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (ok && keepTimes) {
         const struct timespec times[2] = {model.st_atim, model.st_mtim};
@@ -128,8 +132,11 @@ std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& by
 }
 
 std::string replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    FileState state;
+    std::string error = fileState(path, state);
+    if (!error.empty()) return error;
     std::string temporary;
-    std::string error = writeTemporary(path, bytes, path, false, temporary);
+    error = writeTemporary(path, bytes, state.exists ? path : std::string(), false, temporary);
     if (!error.empty()) return error;
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         error = failure("cannot replace " + path);
@@ -169,4 +176,4 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-}  // namespace install
+}  // namespace files
