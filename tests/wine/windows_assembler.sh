@@ -8,7 +8,8 @@
 #    mistake in one source it fails with the host's diagnostic and leaves that
 #    shader's file as it was;
 #  - every file of the assembler corpus (tests/assembler/corpus) gives the same
-#    tokens as the host build's d3d8asm;
+#    tokens as the host build's d3d8asm, or the same refusal (a vertex shader
+#    with def lines, whose constants a shader file cannot carry);
 #  - a source with an error gives the host's diagnostic line, exit status 1,
 #    and leaves the earlier output as it was; an output folder that does not
 #    exist gives the host's message up to the system's own words.
@@ -102,16 +103,23 @@ cp "$windows_asm" "$root"/tests/assembler/corpus/*.[vp]sh "$corpus/"
 script=$corpus/all.cmd
 for source in "$corpus"/*.[vp]sh; do
   name=$(basename "$source")
-  printf 'd3d8asm.exe %s %s.win\r\n' "$name" "$name" >>"$script"
-  (cd "$corpus" && "$host_asm" "$name" "$name.host")
+  printf 'd3d8asm.exe %s %s.win 2>%s.winerr\r\n' "$name" "$name" "$name" >>"$script"
+  (cd "$corpus" && "$host_asm" "$name" "$name.host" 2>"$name.hosterr")
 done
 win_run "$corpus" corpus cmd /c all.cmd
 count=0
 for source in "$corpus"/*.[vp]sh; do
   name=$(basename "$source")
   count=$((count + 1))
-  expect "corpus $name: the same tokens as the host build" "$(cmp "$corpus/$name.win" "$corpus/$name.host" 2>&1 | head -n1)" \
-    cmp -s "$corpus/$name.win" "$corpus/$name.host"
+  if [[ -e $corpus/$name.host ]]; then
+    expect "corpus $name: the same tokens as the host build" "$(cmp "$corpus/$name.win" "$corpus/$name.host" 2>&1 | head -n1)" \
+      cmp -s "$corpus/$name.win" "$corpus/$name.host"
+  else
+    windows_error=$(sed 's/\r$//' "$corpus/$name.winerr")
+    expect "corpus $name: refused as the host build refuses it" \
+      "Windows '$windows_error', host '$(cat "$corpus/$name.hosterr")'" \
+      test ! -e "$corpus/$name.win" -a -s "$corpus/$name.hosterr" -a "$windows_error" == "$(cat "$corpus/$name.hosterr")"
+  fi
 done
 note "corpus: $count files"
 
