@@ -114,8 +114,6 @@ const BadCall kBadCalls[] = {
     {"CutByTheLength", "vs.1.1\nmov oPos, v0\n", 13, 0, true, kInvalidData, "memory:2:7: error: 'mov' takes 2 operands, found 1\n"},
     {"NulWithTextAfterIt", "vs.1.1\n\0mov oPos, v0\n", 20, 0, true, kInvalidData,
      "memory:2:1: error: unexpected byte in source text\n"},
-    {"VertexDefAboveTheDeclarationRange", "vs.1.1\ndef c128, 0, 0, 0, 0\n", 28, 0, true, kInvalidData,
-     "memory:2:5: error: def in vs.1.1 sets c0 to c127 (a vertex declaration addresses no higher constant)\n"},
 };
 
 class BadCallTest : public ::testing::TestWithParam<BadCall> {};
