@@ -12,7 +12,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "commands.h"
+#include "install_folder_fixture.h"
 #include "pe_builder.h"
 
 namespace {
@@ -32,48 +32,7 @@ Bytes image(std::vector<TestImport> imports, void (*adjust)(ImageRecipe&) = null
     return pe_test::buildPe(recipe).bytes;
 }
 
-class InstallCommands : public testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/d3d8water-install-test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        game = folder + "/game.exe";
-        backup = game + ".d3d8water-original";
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void write(const std::string& path, const Bytes& bytes, mode_t mode = 0644) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_EQ(chmod(path.c_str(), mode), 0);
-    }
-    static Bytes read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    int run(const std::string& command, bool force = false) {
-        std::ostringstream outStream, errStream;
-        int status = command == "patch"     ? install::patchCommand(game, force, outStream, errStream)
-                     : command == "restore" ? install::restoreCommand(game, force, outStream, errStream)
-                                            : install::checkCommand(game, outStream, errStream);
-        out = outStream.str();
-        err = errStream.str();
-        return status;
-    }
-    static struct stat statOf(const std::string& path) {
-        struct stat s {};
-        stat(path.c_str(), &s);
-        return s;
-    }
-
-    std::string folder, game, backup, out, err;
-};
+using InstallCommands = install_test::InstallFolder;
 
 TEST_F(InstallCommands, PatchThenRestoreGivesTheOriginalBackByteForByte) {
     const Bytes original = image({kernel32, createOnly}, [](ImageRecipe& s) { s.checksum = true; });

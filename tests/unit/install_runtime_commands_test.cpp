@@ -15,7 +15,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "commands.h"
+#include "install_folder_fixture.h"
 #include "pe_builder.h"
 #include "sha256.h"
 
@@ -46,45 +46,14 @@ const Bytes library32Updated = image([](ImageRecipe& r) {
 const Bytes library64 = image([](ImageRecipe& r) { r.isDll = r.is64 = true; r.exports = {"Direct3DCreateF"}; });
 const Bytes wrapper = image([](ImageRecipe& r) { r.isDll = true; r.exports = {"Direct3DCreate8"}; });
 
-class InstallRuntimeCommands : public testing::Test {
+class InstallRuntimeCommands : public install_test::InstallFolder {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/d3d8water-install-runtime-test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        game = folder + "/game.exe";
-        backup = game + ".d3d8water-original";
+        InstallFolder::SetUp();
         record = folder + "/d3d8.dll.d3d8water-copied";
         runtime = folder + "/d3d8.dll";
         library = folder + "/d3d8water.dll";
     }
-    void TearDown() override { fs::remove_all(folder); }
-
-    static void write(const std::string& path, const Bytes& bytes, mode_t mode = 0644) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_EQ(chmod(path.c_str(), mode), 0);
-    }
-    static Bytes read(const std::string& path) {
-        if (fs::is_directory(path)) return {};
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    int run(const std::string& command, bool force = false) {
-        std::ostringstream outStream, errStream;
-        int status = command == "patch"     ? install::patchCommand(game, force, outStream, errStream)
-                     : command == "restore" ? install::restoreCommand(game, force, outStream, errStream)
-                                            : install::checkCommand(game, outStream, errStream);
-        out = outStream.str();
-        err = errStream.str();
-        return status;
-    }
-    bool says(const std::string& text) const { return out.find(text) != std::string::npos || err.find(text) != std::string::npos; }
     // A refused patch: STATUS, one line saying TEXT, and every file as it was.
     void expectRefused(int status, const std::string& text) {
         const std::vector<std::string> before = files();
@@ -103,7 +72,7 @@ protected:
         return bytes;
     }
 
-    std::string folder, game, backup, record, runtime, library, out, err;
+    std::string record, runtime, library;
 };
 
 TEST_F(InstallRuntimeCommands, PatchCopiesTheLibraryAndRestoreUndoesBoth) {

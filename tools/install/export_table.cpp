@@ -16,16 +16,22 @@ constexpr std::uint32_t addressOfOrdinalsField = 36;
 constexpr std::uint32_t maxNames = 1u << 16;
 constexpr std::size_t maxNameLength = 4096;
 
+// The export directory's address, or 0 when the image has none that could be read.
+std::uint32_t exportDirectory(const PeImage& image) {
+    const DataDirectory directory = image.directory(directoryExport);
+    return directory.address > 0xFFFFFFFFu - addressOfOrdinalsField - 4 ? 0 : directory.address;
+}
+
 }  // namespace
 
 std::vector<ExportedName> exportedNames(const PeImage& image) {
     std::vector<ExportedName> names;
-    const DataDirectory directory = image.directory(directoryExport);
-    if (directory.address == 0 || directory.address > 0xFFFFFFFFu - addressOfOrdinalsField - 4) return names;
+    const std::uint32_t directory = exportDirectory(image);
+    if (directory == 0) return names;
     try {
         const char* what = "the export directory";
-        const std::uint32_t count = image.read32(directory.address + numberOfNamesField, what);
-        const std::uint32_t table = image.read32(directory.address + addressOfNamesField, what);
+        const std::uint32_t count = image.read32(directory + numberOfNamesField, what);
+        const std::uint32_t table = image.read32(directory + addressOfNamesField, what);
         for (std::uint64_t i = 0; i < count && i < maxNames; ++i) {
             const std::uint64_t at = table + i * 4;
             if (at > 0xFFFFFFFFu - 4) break;
@@ -47,15 +53,15 @@ bool exportsName(const PeImage& image, const char* name) {
 
 std::vector<std::pair<std::uint64_t, std::uint64_t>> exportRanges(const PeImage& image) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-    const DataDirectory directory = image.directory(directoryExport);
-    if (directory.address == 0 || directory.address > 0xFFFFFFFFu - addressOfOrdinalsField - 4) return ranges;
+    const std::uint32_t directory = exportDirectory(image);
+    if (directory == 0) return ranges;
     try {
         const char* what = "the export directory";
-        const std::uint64_t functions = image.read32(directory.address + numberOfFunctionsField, what);
-        const std::uint64_t names = image.read32(directory.address + numberOfNamesField, what);
-        const std::uint64_t functionTable = image.read32(directory.address + addressOfFunctionsField, what);
-        const std::uint64_t nameTable = image.read32(directory.address + addressOfNamesField, what);
-        const std::uint64_t ordinalTable = image.read32(directory.address + addressOfOrdinalsField, what);
+        const std::uint64_t functions = image.read32(directory + numberOfFunctionsField, what);
+        const std::uint64_t names = image.read32(directory + numberOfNamesField, what);
+        const std::uint64_t functionTable = image.read32(directory + addressOfFunctionsField, what);
+        const std::uint64_t nameTable = image.read32(directory + addressOfNamesField, what);
+        const std::uint64_t ordinalTable = image.read32(directory + addressOfOrdinalsField, what);
         ranges.emplace_back(functionTable, functionTable + 4 * functions);
         ranges.emplace_back(nameTable, nameTable + 4 * names);
         ranges.emplace_back(ordinalTable, ordinalTable + 2 * names);
