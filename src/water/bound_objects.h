@@ -5,14 +5,15 @@
 #pragma once
 
 #include "platform/d3d8_api.h"
+#include "water/held.h"
 
 namespace d3d8water {
 
-// Each returns the recorded object with one reference for the caller, or null
-// when nothing is recorded, the device has something else bound there, or it
+// Each holds the recorded object's reference for the caller, or nothing when
+// nothing is recorded, the device has something else bound there, or it
 // refuses the question.
-IDirect3DBaseTexture8* recordedTextureStillBound();
-IDirect3DVertexBuffer8* recordedVertexBufferStillBound();
-IDirect3DIndexBuffer8* recordedIndexBufferStillBound();
+Held<IDirect3DBaseTexture8> recordedTextureStillBound();
+Held<IDirect3DVertexBuffer8> recordedVertexBufferStillBound();
+Held<IDirect3DIndexBuffer8> recordedIndexBufferStillBound();
 
 }  // namespace d3d8water

@@ -26,11 +26,8 @@ bool queueDeferredDraw(UINT minIndex, UINT numVertices, UINT startIndex, UINT pr
 void dropDeferredDraws() {
     EffectState& s = effectState;
     for (int i = 0; i < s.deferredDrawCount; ++i) {
-        DeferredWaterDraw& entry = s.deferredDraws[i];
-        if (entry.vertexBuffer) entry.vertexBuffer->Release();
-        if (entry.indexBuffer) entry.indexBuffer->Release();
-        entry.vertexBuffer = nullptr;
-        entry.indexBuffer = nullptr;
+        s.deferredDraws[i].vertexBuffer.giveBack();
+        s.deferredDraws[i].indexBuffer.giveBack();
     }
     s.deferredDrawCount = 0;
 }

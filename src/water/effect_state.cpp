@@ -2,6 +2,6 @@
 
 namespace d3d8water {
 
-EffectState effectState;
+EffectState& effectState = *new EffectState();
 
 }  // namespace d3d8water
