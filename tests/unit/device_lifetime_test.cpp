@@ -134,13 +134,19 @@ TEST_F(DeviceLifetimeTest, TwoDevicesEachActOnTheirOwnInEitherReleaseOrder) {
             EXPECT_EQ(interceptor->Release(), count);
         }
 
-        // A water draw: queued on the effect's device, drawn at once on the other.
+        // A water marker and draw on the older device: drawn at once there, and
+        // no marker for the effect, whose device draws without one.
+        device = newer;
+        setWorld(1.0f);
         device = older;
         setWorld(250.0f);
         runtime.log.clear();
         EXPECT_EQ(draw(), D3D_OK);
-        EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{olderReal->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)"});
         device = newer;
+        EXPECT_EQ(draw(), D3D_OK);
+        EXPECT_EQ(runtime.log.lines(), (std::vector<std::string>{olderReal->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)",
+                                                                 newerReal->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)"}));
+        // On the effect's device a water draw is queued.
         setWorld(250.0f);
         runtime.log.clear();
         EXPECT_EQ(draw(), D3D_OK);
