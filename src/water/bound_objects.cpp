@@ -7,33 +7,32 @@ namespace d3d8water {
 namespace {
 // `fetch` asks the device for what it has bound (with a reference); the answer
 // is kept only if it is `recorded`.
-template <class Object, class Fetch> Held<Object> keepIfRecorded(Object* recorded, Fetch fetch) {
-    Held<Object> bound;
-    if (!recorded || bound.fetch(fetch) != D3D_OK || bound.get() != recorded) return {};
-    return bound;
+template <class Object, class Fetch> void keepIfRecorded(Held<Object>& bound, Object* recorded, Fetch fetch) {
+    if (!recorded) bound.giveBack();
+    else if (bound.fetch(fetch) == D3D_OK && bound.get() != recorded) bound.giveBack();
 }
 }  // namespace
 
-Held<IDirect3DBaseTexture8> recordedTextureStillBound() {
+void takeRecordedTexture(Held<IDirect3DBaseTexture8>& bound) {
     const EffectState& s = effectState;
-    return keepIfRecorded(s.lastBoundTexture, [&](IDirect3DBaseTexture8** bound) {
-        return s.realDevice->GetTexture(s.lastBoundTextureStage, bound);
+    keepIfRecorded(bound, s.lastBoundTexture, [&](IDirect3DBaseTexture8** out) {
+        return s.realDevice->GetTexture(s.lastBoundTextureStage, out);
     });
 }
 
-Held<IDirect3DVertexBuffer8> recordedVertexBufferStillBound() {
+void takeRecordedVertexBuffer(Held<IDirect3DVertexBuffer8>& bound) {
     const EffectState& s = effectState;
-    return keepIfRecorded(s.currentVertexBuffer, [&](IDirect3DVertexBuffer8** bound) {
+    keepIfRecorded(bound, s.currentVertexBuffer, [&](IDirect3DVertexBuffer8** out) {
         UINT stride = 0;
-        return s.realDevice->GetStreamSource(s.currentStreamNumber, bound, &stride);
+        return s.realDevice->GetStreamSource(s.currentStreamNumber, out, &stride);
     });
 }
 
-Held<IDirect3DIndexBuffer8> recordedIndexBufferStillBound() {
+void takeRecordedIndexBuffer(Held<IDirect3DIndexBuffer8>& bound) {
     const EffectState& s = effectState;
-    return keepIfRecorded(s.currentIndexBuffer, [&](IDirect3DIndexBuffer8** bound) {
+    keepIfRecorded(bound, s.currentIndexBuffer, [&](IDirect3DIndexBuffer8** out) {
         UINT baseVertexIndex = 0;
-        return s.realDevice->GetIndices(bound, &baseVertexIndex);
+        return s.realDevice->GetIndices(out, &baseVertexIndex);
     });
 }
 

@@ -9,11 +9,11 @@
 
 namespace d3d8water {
 
-// Each holds the recorded object's reference for the caller, or nothing when
-// nothing is recorded, the device has something else bound there, or it
-// refuses the question.
-Held<IDirect3DBaseTexture8> recordedTextureStillBound();
-Held<IDirect3DVertexBuffer8> recordedVertexBufferStillBound();
-Held<IDirect3DIndexBuffer8> recordedIndexBufferStillBound();
+// Each takes into `bound` the recorded object with the reference the device's
+// getter hands out, or leaves it empty when nothing is recorded, the device
+// has something else bound there, or it refuses the question.
+void takeRecordedTexture(Held<IDirect3DBaseTexture8>& bound);
+void takeRecordedVertexBuffer(Held<IDirect3DVertexBuffer8>& bound);
+void takeRecordedIndexBuffer(Held<IDirect3DIndexBuffer8>& bound);
 
 }  // namespace d3d8water

@@ -25,7 +25,8 @@ UINT levelZeroWidth(IDirect3DBaseTexture8* texture) {
 }
 
 UINT boundTextureWidth() {
-    Held<IDirect3DBaseTexture8> bound = recordedTextureStillBound();
+    Held<IDirect3DBaseTexture8> bound;
+    takeRecordedTexture(bound);
     return bound ? levelZeroWidth(bound) : 0;
 }
 

@@ -9,8 +9,8 @@ bool queueDeferredDraw(UINT minIndex, UINT numVertices, UINT startIndex, UINT pr
     if (s.deferredDrawCount >= deferredDrawCapacity) return false;
     DeferredWaterDraw& entry = s.deferredDraws[s.deferredDrawCount];
     // The references the device's getters hand out are the entry's own.
-    entry.vertexBuffer = recordedVertexBufferStillBound();
-    entry.indexBuffer = recordedIndexBufferStillBound();
+    takeRecordedVertexBuffer(entry.vertexBuffer);
+    takeRecordedIndexBuffer(entry.indexBuffer);
     entry.stride = s.currentStride;
     entry.baseVertexIndex = s.currentBaseVertexIndex;
     entry.minIndex = minIndex;

@@ -113,8 +113,14 @@ struct EffectState {
     float waterColorConstant[4] = {};  // waterColor with 1.0 as its fourth component
 };
 
-// Never destroyed: what it holds must not go back at process exit, after the
-// runtime may have gone.
-extern EffectState& effectState;
+// The record's storage: made at load, never destroyed, since what the record
+// holds must not go back at process exit, after the runtime may have gone.
+union EffectStateStorage {
+    EffectStateStorage() : state() {}
+    ~EffectStateStorage() {}
+    EffectState state;
+};
+extern EffectStateStorage effectStateStorage;
+inline constexpr EffectState& effectState = effectStateStorage.state;
 
 }  // namespace d3d8water
