@@ -52,8 +52,8 @@ HRESULT DeviceInterceptor::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
 }
 
 HRESULT DeviceInterceptor::BeginScene() {
-    // The effect left the newest device when the game let go of it: it comes
-    // back to the newest one the game still holds, at that device's first frame.
+    // The effect left the device the game let go of last: it comes back to the
+    // newest one the game still holds, at a frame of that device (effect_return.h).
     if (!effectState.realDevice && handedOutDevices().newestHeld() == this) returnEffectTo(real());
     if (!hasEffect()) return real()->BeginScene();
     return beginScene();
