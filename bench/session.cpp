@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <streambuf>
 
 #include "diagnostics/diagnostic_log.h"
@@ -48,9 +49,15 @@ StandardOutputToNull::~StandardOutputToNull() {
     close(saved_);
 }
 
+namespace {
+// A fresh record in the old one's place; the old one's references on the null
+// runtime are let go of unreturned, as that runtime counts none.
+void freshEffectState() { new (&d3d8water::effectState) d3d8water::EffectState(); }
+}  // namespace
+
 Session::Session(std::ostream* log)
     : wideTexture(256, 256, D3DFMT_A8R8G8B8, scratch_), narrowTexture(64, 64, D3DFMT_A8R8G8B8, scratch_) {
-    d3d8water::effectState = d3d8water::EffectState{};
+    freshEffectState();
     d3d8water::diagnosticLog.redirect(log);
     os::native::doubles().createDirect3D = [this](UINT) -> IDirect3D8* { return &system_; };
     direct3D_ = Direct3DCreateF(D3D_SDK_VERSION);
@@ -81,7 +88,7 @@ Session::~Session() {
     d3d8water::diagnosticLog.redirect(&discardingStream());
     game_->TestCooperativeLevel();
     d3d8water::diagnosticLog.redirect(nullptr);
-    d3d8water::effectState = d3d8water::EffectState{};
+    freshEffectState();
     os::native::reset();
 }
 

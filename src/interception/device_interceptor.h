@@ -1,17 +1,22 @@
-// DeviceInterceptor: the IDirect3DDevice8 the game draws through. It has no
-// data of its own; AddRef and Release act on the device it was handed out for,
-// every other method on the newest real device the game holds (EffectState).
-// 86 methods are plain forwarders; the eleven below are the library's own.
+// DeviceInterceptor: the IDirect3DDevice8 the game draws through. It carries
+// the real device it was handed out for, and every method acts on that one.
+// 86 methods are plain forwarders; the eleven below are the library's own:
+// AddRef and Release count the game's references, and the nine the effect
+// watches record and act only while the effect is on this device.
 #pragma once
 
 #include "interception/forwarding.h"
-#include "water/effect_state.h"
+#include "interception/handed_out.h"
 
 namespace d3d8water {
 
 class DeviceForwarder : public IDirect3DDevice8 {
 protected:
-    static IDirect3DDevice8* real() { return effectState.realDevice; }
+    explicit DeviceForwarder(IDirect3DDevice8* real) : real_(real) {}
+    IDirect3DDevice8* real() const { return real_; }
+    // The real device; a stand-in that touches nothing once a Release through
+    // this interceptor has destroyed it (interception/gone.h).
+    IDirect3DDevice8* real_;
 
 public:
     D3D8_DEVICE_ALL_METHODS(INTERCEPTION_FORWARD)
@@ -19,7 +24,13 @@ public:
 
 class DeviceInterceptor final : public DeviceForwarder {
 public:
-    // These two act on the interceptor's own device (interception/handed_out.h).
+    explicit DeviceInterceptor(IDirect3DDevice8* real) : DeviceForwarder(real) {}
+
+    // True while the game holds a reference through this interceptor: until
+    // then nothing but the game can destroy the device, and the library may
+    // act on it by itself.
+    bool held() const { return gameReferences_ > 0; }
+
     ULONG D3D8_CALL AddRef() override;
     ULONG D3D8_CALL Release() override;
     HRESULT D3D8_CALL TestCooperativeLevel() override;
@@ -33,7 +44,15 @@ public:
     HRESULT D3D8_CALL SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer8* pStreamData,
                                       UINT Stride) override;
     HRESULT D3D8_CALL SetIndices(IDirect3DIndexBuffer8* pIndexData, UINT BaseVertexIndex) override;
+
+private:
+    bool hasEffect() const;
+    // The one the game was handed with the device.
+    ULONG gameReferences_ = 1;
 };
+
+// Every device interceptor handed out.
+HandedOut<DeviceInterceptor>& handedOutDevices();
 
 // The methods the effect replaces; every other device method is forwarded.
 #define INTERCEPTION_REPLACED_DEVICE_METHODS                                                  \

@@ -8,14 +8,11 @@
 namespace d3d8water {
 
 IDirect3D8* createDirect3D(UINT sdkVersion) {
+    static auto& handedOut = *new HandedOut<Direct3DInterceptor>();
     IDirect3D8* real = os::createRuntimeDirect3D(sdkVersion);
     // A refused SDK version gives the game what the system gives it: null.
-    // Interceptors handed out earlier keep acting on the object they had.
     if (!real) return nullptr;
-    Direct3DInterceptor* interceptor = handOut<Direct3DInterceptor>();
-    recordHandedOut(effectState.handedOutDirect3D, static_cast<const IDirect3D8*>(interceptor), real,
-                    effectState.realDirect3D);
-    return interceptor;
+    return handedOut.handOut(real);
 }
 
 }  // namespace d3d8water

@@ -1,25 +1,35 @@
 #include "interception/direct3d_interceptor.h"
 
-#include "interception/handed_out.h"
+#include "interception/device_interceptor.h"
+#include "interception/gone.h"
 #include "resources/device_creation.h"
 
 namespace d3d8water {
 
-ULONG Direct3DInterceptor::AddRef() {
-    return addGameReference(effectState.handedOutDirect3D, static_cast<const IDirect3D8*>(this),
-                            effectState.realDirect3D);
-}
-
 ULONG Direct3DInterceptor::Release() {
-    // The library holds nothing of the Direct3D object to give back first.
-    return releaseGameReference(effectState.handedOutDirect3D, static_cast<const IDirect3D8*>(this),
-                                effectState.realDirect3D, [](IDirect3D8*) {});
+    ULONG count = real()->Release();
+    if (count == 0) real_ = goneDirect3D();
+    return count;
 }
 
 HRESULT Direct3DInterceptor::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD,
                                           D3DPRESENT_PARAMETERS* pPresentationParameters,
                                           IDirect3DDevice8** ppReturnedDeviceInterface) {
-    return createDevice(Adapter, DeviceType, hFocusWindow, pPresentationParameters, ppReturnedDeviceInterface);
+    // Nowhere to put a device: the runtime answers that call as it would the game's.
+    if (!ppReturnedDeviceInterface)
+        return real()->CreateDevice(Adapter, DeviceType, hFocusWindow, effectDeviceBehavior, pPresentationParameters,
+                                    nullptr);
+    IDirect3DDevice8* device = nullptr;
+    HRESULT result = real()->CreateDevice(Adapter, DeviceType, hFocusWindow, effectDeviceBehavior,
+                                          pPresentationParameters, &device);
+    // A refused device changes nothing of the effect.
+    if (result != D3D_OK || !device) {
+        *ppReturnedDeviceInterface = nullptr;
+        return result;
+    }
+    *ppReturnedDeviceInterface = handedOutDevices().handOut(device);
+    moveEffectTo(device);
+    return result;
 }
 
 }  // namespace d3d8water

@@ -1,6 +1,6 @@
 // Forwarders made from the method tables: each passes the call, arguments
 // unchanged, to the same method of the real object that `real()` names, and
-// returns its result. A class that uses this defines `static Interface* real()`.
+// returns its result. A class that uses this defines `Interface* real() const`.
 #pragma once
 
 #include "platform/d3d8_api.h"

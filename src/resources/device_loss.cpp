@@ -2,34 +2,33 @@
 
 #include "diagnostics/diagnostic_log.h"
 #include "resources/effect_resources.h"
+#include "resources/give_back.h"
 #include "water/effect_state.h"
 
 namespace d3d8water {
 
-HRESULT testCooperativeLevel() {
+HRESULT testCooperativeLevel(IDirect3DDevice8* device) {
     diagnosticLog << "testc ";
-    releaseEffectResources();
-    HRESULT result = effectState.realDevice->TestCooperativeLevel();
+    if (device == effectState.realDevice) releaseEffectResources();
+    HRESULT result = device->TestCooperativeLevel();
     if (result == D3DERR_DEVICELOST) diagnosticLog << "lost\n";
     else if (result == D3DERR_DEVICENOTRESET) diagnosticLog << "not reset\n";
     else diagnosticLog << "OK\n";
     return result;
 }
 
-HRESULT resetDevice(D3DPRESENT_PARAMETERS* presentationParameters) {
+HRESULT resetDevice(IDirect3DDevice8* device, D3DPRESENT_PARAMETERS* presentationParameters) {
     diagnosticLog << "reset ";
+    const bool effectDevice = device == effectState.realDevice;
     // A Reset without a TestCooperativeLevel since the objects were made: the
     // real Reset is refused while they live, so they go first.
-    releaseEffectResources();
-    HRESULT result = effectState.realDevice->Reset(presentationParameters);
+    if (effectDevice) releaseEffectResources();
+    HRESULT result = device->Reset(presentationParameters);
     if (result == D3DERR_INVALIDCALL) {
         diagnosticLog << "invalid call\n";
     } else if (result == D3D_OK) {
         diagnosticLog << "OK\n";
-        // Only the device the effect lives on gets its objects back; an older
-        // device the game kept after letting go of a newer one draws without it.
-        if (effectState.effectDevice && effectState.effectDevice == effectState.realDevice)
-            recreateEffectResources();
+        if (effectDevice) recreateEffectResources();
     } else {
         diagnosticLog << "nomem\n";
     }

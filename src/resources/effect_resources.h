@@ -18,11 +18,7 @@ void createReflectionTarget();
 void loadEffectShaders(bool atDeviceCreation);
 
 // After a successful Reset: surfaces, reflection target, shaders. Not cleared.
+// They are given back in give_back.h.
 void recreateEffectResources();
-
-// Gives back every reference and shader handle the effect holds on the current
-// device and drops the queued water draws; does nothing when already given back.
-// The normal maps stay (device_lifetime.h gives them back with the device).
-void releaseEffectResources();
 
 }  // namespace d3d8water

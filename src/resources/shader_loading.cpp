@@ -40,41 +40,39 @@ std::vector<unsigned char> readAll(std::ifstream& file, std::streamoff size) {
 }
 
 // Creates the shader if its token stream is whole; otherwise the platform is
-// never given it and the handle stays 0.
-template <class Create> void createShader(const std::vector<unsigned char>& bytes, DWORD& handle, Create create) {
-    HRESULT result = D3DERR_INVALIDCALL;
+// never given it and no handle is held.
+template <bool pixel, class Create>
+void createShader(const std::vector<unsigned char>& bytes, HeldShader<pixel>& shader, Create create) {
     // A handle from before (given back at the last loss) must not survive a refusal.
-    handle = 0;
+    shader.giveBack();
+    HRESULT result = D3DERR_INVALIDCALL;
     if (shaderStreamEndsInside(bytes.data(), bytes.size())) {
         std::vector<DWORD> function = shaderFunctionBuffer(bytes.data(), bytes.size());
-        result = create(function.data());
+        IDirect3DDevice8* device = effectState.realDevice;
+        result = shader.create(device, [&](DWORD* handle) { return create(device, function.data(), handle); });
     }
-    if (result != D3D_OK) {
-        // Whatever a refused creation left in the handle is no shader.
-        handle = 0;
-        diagnosticLog << "Error creating shader\n";
-    }
+    if (result != D3D_OK) diagnosticLog << "Error creating shader\n";
 }
 
 }  // namespace
 
-void loadVertexShader(const char* fileName, DWORD& handle) {
+void loadVertexShader(const char* fileName, HeldVertexShader& shader) {
     std::ifstream file = openShaderFile(fileName);
     std::vector<unsigned char> bytes = readAll(file, measure(file));
-    createShader(bytes, handle, [&](const DWORD* function) {
-        return effectState.realDevice->CreateVertexShader(EffectState::waterVertexDeclaration, function, &handle, 0);
+    createShader(bytes, shader, [](IDirect3DDevice8* device, const DWORD* function, DWORD* handle) {
+        return device->CreateVertexShader(EffectState::waterVertexDeclaration, function, handle, 0);
     });
 }
 
-void loadPixelShader(const char* fileName, DWORD& handle) {
+void loadPixelShader(const char* fileName, HeldPixelShader& shader) {
     diagnosticLog << "1\n";
     std::ifstream file = openShaderFile(fileName);
     std::streamoff size = measure(file);
     diagnosticLog << "2\n";
     std::vector<unsigned char> bytes = readAll(file, size);
     diagnosticLog << "3\n" << static_cast<std::int64_t>(size) << endLine;
-    createShader(bytes, handle, [&](const DWORD* function) {
-        return effectState.realDevice->CreatePixelShader(function, &handle);
+    createShader(bytes, shader, [](IDirect3DDevice8* device, const DWORD* function, DWORD* handle) {
+        return device->CreatePixelShader(function, handle);
     });
     diagnosticLog << "4\n";
     diagnosticLog << "5\n";

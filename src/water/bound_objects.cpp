@@ -7,37 +7,32 @@ namespace d3d8water {
 namespace {
 // `fetch` asks the device for what it has bound (with a reference); the answer
 // is kept only if it is `recorded`.
-template <class Object, class Fetch> Object* keepIfRecorded(Object* recorded, Fetch fetch) {
-    if (!recorded) return nullptr;
-    Object* bound = nullptr;
-    // A refused question leaves nothing the library may use or give back.
-    if (fetch(&bound) != D3D_OK) return nullptr;
-    if (bound == recorded) return bound;
-    if (bound) bound->Release();
-    return nullptr;
+template <class Object, class Fetch> void keepIfRecorded(Held<Object>& bound, Object* recorded, Fetch fetch) {
+    if (!recorded) bound.giveBack();
+    else if (bound.fetch(fetch) == D3D_OK && bound.get() != recorded) bound.giveBack();
 }
 }  // namespace
 
-IDirect3DBaseTexture8* recordedTextureStillBound() {
+void takeRecordedTexture(Held<IDirect3DBaseTexture8>& bound) {
     const EffectState& s = effectState;
-    return keepIfRecorded(s.lastBoundTexture, [&](IDirect3DBaseTexture8** bound) {
-        return s.realDevice->GetTexture(s.lastBoundTextureStage, bound);
+    keepIfRecorded(bound, s.lastBoundTexture, [&](IDirect3DBaseTexture8** out) {
+        return s.realDevice->GetTexture(s.lastBoundTextureStage, out);
     });
 }
 
-IDirect3DVertexBuffer8* recordedVertexBufferStillBound() {
+void takeRecordedVertexBuffer(Held<IDirect3DVertexBuffer8>& bound) {
     const EffectState& s = effectState;
-    return keepIfRecorded(s.currentVertexBuffer, [&](IDirect3DVertexBuffer8** bound) {
+    keepIfRecorded(bound, s.currentVertexBuffer, [&](IDirect3DVertexBuffer8** out) {
         UINT stride = 0;
-        return s.realDevice->GetStreamSource(s.currentStreamNumber, bound, &stride);
+        return s.realDevice->GetStreamSource(s.currentStreamNumber, out, &stride);
     });
 }
 
-IDirect3DIndexBuffer8* recordedIndexBufferStillBound() {
+void takeRecordedIndexBuffer(Held<IDirect3DIndexBuffer8>& bound) {
     const EffectState& s = effectState;
-    return keepIfRecorded(s.currentIndexBuffer, [&](IDirect3DIndexBuffer8** bound) {
+    keepIfRecorded(bound, s.currentIndexBuffer, [&](IDirect3DIndexBuffer8** out) {
         UINT baseVertexIndex = 0;
-        return s.realDevice->GetIndices(bound, &baseVertexIndex);
+        return s.realDevice->GetIndices(out, &baseVertexIndex);
     });
 }
 

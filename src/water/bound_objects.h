@@ -5,14 +5,15 @@
 #pragma once
 
 #include "platform/d3d8_api.h"
+#include "water/held.h"
 
 namespace d3d8water {
 
-// Each returns the recorded object with one reference for the caller, or null
-// when nothing is recorded, the device has something else bound there, or it
-// refuses the question.
-IDirect3DBaseTexture8* recordedTextureStillBound();
-IDirect3DVertexBuffer8* recordedVertexBufferStillBound();
-IDirect3DIndexBuffer8* recordedIndexBufferStillBound();
+// Each takes into `bound` the recorded object with the reference the device's
+// getter hands out, or leaves it empty when nothing is recorded, the device
+// has something else bound there, or it refuses the question.
+void takeRecordedTexture(Held<IDirect3DBaseTexture8>& bound);
+void takeRecordedVertexBuffer(Held<IDirect3DVertexBuffer8>& bound);
+void takeRecordedIndexBuffer(Held<IDirect3DIndexBuffer8>& bound);
 
 }  // namespace d3d8water

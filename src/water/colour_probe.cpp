@@ -13,20 +13,21 @@ namespace {
 // be had (then the probe does not run).
 UINT levelZeroWidth(IDirect3DBaseTexture8* texture) {
     if (texture->GetType() != D3DRTYPE_TEXTURE) return 0;
-    IDirect3DSurface8* level = nullptr;
-    if (static_cast<IDirect3DTexture8*>(texture)->GetSurfaceLevel(0, &level) != D3D_OK || !level) return 0;
+    Held<IDirect3DSurface8> level;
+    if (level.fetch([&](IDirect3DSurface8** out) {
+            return static_cast<IDirect3DTexture8*>(texture)->GetSurfaceLevel(0, out);
+        }) != D3D_OK ||
+        !level)
+        return 0;
     D3DSURFACE_DESC desc{};
     level->GetDesc(&desc);
-    level->Release();
     return desc.Width;
 }
 
 UINT boundTextureWidth() {
-    IDirect3DBaseTexture8* bound = recordedTextureStillBound();
-    if (!bound) return 0;
-    UINT width = levelZeroWidth(bound);
-    bound->Release();
-    return width;
+    Held<IDirect3DBaseTexture8> bound;
+    takeRecordedTexture(bound);
+    return bound ? levelZeroWidth(bound) : 0;
 }
 
 float rowLengthMinusOne(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z) - 1.0f; }

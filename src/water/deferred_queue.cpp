@@ -9,8 +9,8 @@ bool queueDeferredDraw(UINT minIndex, UINT numVertices, UINT startIndex, UINT pr
     if (s.deferredDrawCount >= deferredDrawCapacity) return false;
     DeferredWaterDraw& entry = s.deferredDraws[s.deferredDrawCount];
     // The references the device's getters hand out are the entry's own.
-    entry.vertexBuffer = recordedVertexBufferStillBound();
-    entry.indexBuffer = recordedIndexBufferStillBound();
+    takeRecordedVertexBuffer(entry.vertexBuffer);
+    takeRecordedIndexBuffer(entry.indexBuffer);
     entry.stride = s.currentStride;
     entry.baseVertexIndex = s.currentBaseVertexIndex;
     entry.minIndex = minIndex;
@@ -26,11 +26,8 @@ bool queueDeferredDraw(UINT minIndex, UINT numVertices, UINT startIndex, UINT pr
 void dropDeferredDraws() {
     EffectState& s = effectState;
     for (int i = 0; i < s.deferredDrawCount; ++i) {
-        DeferredWaterDraw& entry = s.deferredDraws[i];
-        if (entry.vertexBuffer) entry.vertexBuffer->Release();
-        if (entry.indexBuffer) entry.indexBuffer->Release();
-        entry.vertexBuffer = nullptr;
-        entry.indexBuffer = nullptr;
+        s.deferredDraws[i].vertexBuffer.giveBack();
+        s.deferredDraws[i].indexBuffer.giveBack();
     }
     s.deferredDrawCount = 0;
 }

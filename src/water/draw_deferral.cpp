@@ -61,7 +61,7 @@ HRESULT drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVerti
     EffectState& s = effectState;
     // While the effect's objects are given back (device lost, not yet reset)
     // nothing may use them: every draw passes through.
-    if (!s.effectResourcesHeld)
+    if (s.held != EffectHold::everything)
         return s.realDevice->DrawIndexedPrimitive(type, minIndex, numVertices, startIndex, primitiveCount);
 
     if (s.fogOffPhase && primitiveCount > fogOffPhaseLargestDraw && !s.mirrorDraw)

@@ -17,12 +17,14 @@ inline constexpr D3DCOLOR noFogReflectionFogColor = 0xFF344448;
 HRESULT drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT startIndex,
                              UINT primitiveCount);
 
-// True when drawIndexedPrimitive would only pass the draw on (no water, no
-// reflection, no fog-off phase, or the effect's objects given back): most of a
-// game's draws, so the interceptor asks this inline and forwards by itself.
-inline bool drawPassesStraightOn() {
+// True when a draw on `device` only passes on: the effect is on another device
+// or its objects are given back, or there is no water, no reflection and no
+// fog-off phase. Most of a game's draws: the interceptor asks this inline and
+// forwards by itself.
+inline bool drawPassesStraightOn(const IDirect3DDevice8* device) {
     const EffectState& s = effectState;
-    return !s.effectResourcesHeld || !(s.queueAsWater || s.redirectToReflection || s.fogOffPhase);
+    return device != s.realDevice || s.held != EffectHold::everything ||
+           !(s.queueAsWater || s.redirectToReflection || s.fogOffPhase);
 }
 
 }  // namespace d3d8water

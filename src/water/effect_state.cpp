@@ -2,6 +2,6 @@
 
 namespace d3d8water {
 
-EffectState effectState;
+EffectStateStorage effectStateStorage;
 
 }  // namespace d3d8water

@@ -2,25 +2,15 @@
 // draw. Every part of the library reads and writes it directly.
 #pragma once
 
-#include <vector>
-
 #include "platform/d3d8_api.h"
+#include "water/held.h"
 
 namespace d3d8water {
 
-// A Direct3D object or device handed to the game and not yet destroyed: the
-// interceptor it was handed, the system object behind it, and the references
-// the game holds on it through that interceptor (interception/handed_out.h).
-template <class Interface> struct HandedOut {
-    const Interface* interceptor = nullptr;
-    Interface* real = nullptr;
-    ULONG gameReferences = 0;
-};
-
 // One water draw held back for the water pass.
 struct DeferredWaterDraw {
-    IDirect3DVertexBuffer8* vertexBuffer = nullptr;
-    IDirect3DIndexBuffer8* indexBuffer = nullptr;
+    Held<IDirect3DVertexBuffer8> vertexBuffer;
+    Held<IDirect3DIndexBuffer8> indexBuffer;
     UINT stride = 0;
     UINT baseVertexIndex = 0;
     UINT minIndex = 0;
@@ -40,44 +30,43 @@ struct WaterColor {
 inline constexpr int normalMapFrameCount = 29;
 inline constexpr int deferredDrawCapacity = 50;
 
+// What the effect holds of its device.
+enum class EffectHold : std::uint8_t {
+    nothing,     // the effect is on no device
+    normalMaps,  // the device is lost or resetting: the rest was given back and comes with a successful Reset
+    everything,  // the effect runs
+};
+
 struct EffectState {
-    // Real interfaces: the newest system Direct3D object and the newest device
-    // the game still holds, which every method but AddRef and Release acts on.
-    IDirect3D8* realDirect3D = nullptr;
+    // The device the effect is on: the newest device the game holds through
+    // its interceptor, once the effect is set up there; null while it is on
+    // none. The library's own calls go here.
     IDirect3DDevice8* realDevice = nullptr;
-    // Every object handed out and not yet destroyed, oldest first.
-    std::vector<HandedOut<IDirect3D8>> handedOutDirect3D;
-    std::vector<HandedOut<IDirect3DDevice8>> handedOutDevices;
-    // The device the effect's objects (normal maps, and while held the
-    // shaders, surfaces and reflection target) were made on: realDevice, or
-    // null once they were given back for good.
-    IDirect3DDevice8* effectDevice = nullptr;
+    // The one record of what the effect holds of realDevice; every reference
+    // and shader below is given back in resources/give_back.cpp.
+    EffectHold held = EffectHold::nothing;
 
     // Effect resources: device objects the effect owns.
-    DWORD waterVertexShader = 0;
-    DWORD waterPixelShader = 0;
-    DWORD nightPixelShader = 0;
-    DWORD brightPixelShader = 0;
-    DWORD sunsetPixelShader = 0;
+    HeldVertexShader waterVertexShader;
+    HeldPixelShader waterPixelShader;
+    HeldPixelShader nightPixelShader;
+    HeldPixelShader brightPixelShader;
+    HeldPixelShader sunsetPixelShader;
     static constexpr DWORD waterVertexDeclaration[4] = {
         vertexDeclarationStream(0),
         vertexDeclarationRegister(D3DVSDE_POSITION, D3DVSDT_FLOAT3),
         vertexDeclarationRegister(D3DVSDE_DIFFUSE, D3DVSDT_D3DCOLOR),
         vertexDeclarationEnd(),
     };
-    IDirect3DTexture8* normalMaps[normalMapFrameCount] = {};
+    Held<IDirect3DTexture8> normalMaps[normalMapFrameCount];
     std::uint32_t normalMapFrame = 0;
-    IDirect3DTexture8* reflectionTexture = nullptr;
-    IDirect3DSurface8* reflectionSurface = nullptr;
-    IDirect3DSurface8* reflectionDepthSurface = nullptr;
+    Held<IDirect3DTexture8> reflectionTexture;
+    Held<IDirect3DSurface8> reflectionSurface;
+    Held<IDirect3DSurface8> reflectionDepthSurface;
     UINT reflectionWidth = 0;
     UINT reflectionHeight = 0;
-    IDirect3DSurface8* backBufferSurface = nullptr;
-    IDirect3DSurface8* backDepthSurface = nullptr;
-    // Whether the shaders, the reflection target and the two device surfaces
-    // are held (since device creation or a successful Reset) or given back
-    // (since TestCooperativeLevel): nothing is given back twice or used after.
-    bool effectResourcesHeld = false;
+    Held<IDirect3DSurface8> backBufferSurface;
+    Held<IDirect3DSurface8> backDepthSurface;
 
     // Tracked game state. The buffers and the texture are recorded as pointers
     // only, with where they were bound: the library takes no reference on them
@@ -124,6 +113,14 @@ struct EffectState {
     float waterColorConstant[4] = {};  // waterColor with 1.0 as its fourth component
 };
 
-extern EffectState effectState;
+// The record's storage: made at load, never destroyed, since what the record
+// holds must not go back at process exit, after the runtime may have gone.
+union EffectStateStorage {
+    EffectStateStorage() : state() {}
+    ~EffectStateStorage() {}
+    EffectState state;
+};
+extern EffectStateStorage effectStateStorage;
+inline constexpr EffectState& effectState = effectStateStorage.state;
 
 }  // namespace d3d8water

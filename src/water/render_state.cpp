@@ -21,7 +21,7 @@ HRESULT setRenderState(IDirect3DDevice8* interceptor, D3DRENDERSTATETYPE state, 
     case D3DRS_ALPHABLENDENABLE:
         // Exactly TRUE: other non-zero values enable blending too, but do not
         // start the pass. No pass while the effect's objects are given back.
-        if (value == 1 && s.gameZEnable != 0 && s.effectResourcesHeld) drawDeferredWater(interceptor);
+        if (value == 1 && s.gameZEnable != 0 && s.held == EffectHold::everything) drawDeferredWater(interceptor);
         break;
     default:
         break;

@@ -22,6 +22,7 @@ enum class Call : std::uint8_t {
     ReleaseDeviceCompletely, // every reference the game holds on its device; a: 1 = then draw on the
                              // newest earlier device it still holds
     ReleaseEarlierDevice,    // a: which earlier device the game still holds; all its references, through its own interceptor
+    EarlierDeviceCall,       // a: which earlier device the game still holds; b: what it calls there (chaos_choices.h)
     CreateResource,          // a: kind, b: slot, c: pool, d: width (textures) or size
     ReleaseResource,         // a: kind, b: slot; also while bound, recorded or queued
     SetStreamSource,         // a: stream, b: slot or none, c: stride

@@ -47,6 +47,13 @@ inline constexpr std::uint32_t primitiveChoiceCount = sizeof primitiveCounts / s
 inline constexpr std::uint32_t textureWidths[] = {256, 512, 64};
 inline constexpr std::uint32_t textureWidthCount = sizeof textureWidths / sizeof textureWidths[0];
 
+// What the game calls on an earlier device it keeps: the calls the effect
+// watches on the device it is on, a water marker among them.
+inline constexpr const char* earlierDeviceCalls[] = {
+    "SetTransform(world, water marker)", "DrawIndexedPrimitive", "SetRenderState(ALPHABLENDENABLE, 1)",
+    "SetRenderState(FOGENABLE, 0)", "BeginScene", "EndScene"};
+inline constexpr std::uint32_t earlierDeviceCallCount = sizeof earlierDeviceCalls / sizeof earlierDeviceCalls[0];
+
 // Forwarded methods the game calls (what each does: chaos_forwarded.cpp).
 inline constexpr const char* forwardedNames[] = {
     "EndScene+Present",       "Clear",          "DrawPrimitive",   "SetTextureStageState", "GetRenderState",

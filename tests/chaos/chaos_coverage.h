@@ -23,6 +23,8 @@ enum Situation : std::size_t {
     deviceLetGo,           // the game released its device completely
     earlierDeviceLetGo,    // the game released an earlier device it kept, through that device's interceptor
     olderDeviceDrawnOn,    // the game went on with an older device after letting go of the newest
+    effectReturned,        // the effect came back to an older device at its BeginScene
+    earlierDeviceCalled,   // a call through an earlier device's interceptor, which the effect must leave alone
     runtimeFault,          // a library call the runtime failed
     situationCount
 };
@@ -31,7 +33,8 @@ inline constexpr const char* situationNames[situationCount] = {
     "water queued",       "queue full",        "water passes",         "redirected draws",
     "released while queued", "released while recorded", "TestCooperativeLevel calls", "resets succeeded",
     "resets refused",     "resets while held", "second devices",       "devices let go",
-    "earlier devices let go", "older devices drawn on", "runtime faults"};
+    "earlier devices let go", "older devices drawn on", "effect returns", "calls on earlier devices",
+    "runtime faults"};
 
 using Coverage = std::array<std::uint64_t, situationCount>;
 

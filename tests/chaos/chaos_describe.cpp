@@ -41,6 +41,8 @@ std::string call(const Action& action) {
                (x.a == 1 ? "; then device = the newest earlier device it holds" : "");
     case Call::ReleaseEarlierDevice:
         return "earlier device " + std::to_string(x.a) + ".Release() until the game holds no reference";
+    case Call::EarlierDeviceCall:
+        return "earlier device " + std::to_string(x.a) + "." + earlierDeviceCalls[x.b % earlierDeviceCallCount];
     case Call::CreateResource: {
         static const char* const creators[] = {"CreateVertexBuffer", "CreateIndexBuffer", "CreateTexture"};
         std::string what = x.a == textureKind ? std::to_string(textureWidths[x.d % textureWidthCount]) + " wide, " : "";

@@ -12,7 +12,7 @@ using d3d8water::effectState;
 void Game::forwarded(const Action& action) {
     if (std::string(forwardedNames[action.a]).rfind("Direct3D.", 0) == 0) return direct3DForwarded(action);
     if (!haveDevice()) return;
-    const void* device = effectState.realDevice;
+    const void* device = deviceReal_;
     auto hr = [&](const char* method, const std::function<HRESULT()>& make) {
         return call<HRESULT>(action, method, device, make);
     };
@@ -104,7 +104,7 @@ void Game::forwarded(const Action& action) {
 
 void Game::direct3DForwarded(const Action& action) {
     if (!direct3D_) return;
-    const void* direct3D = effectState.realDirect3D;
+    const void* direct3D = direct3DReal_;
     const std::string name = forwardedNames[action.a];
     if (name == "Direct3D.GetAdapterCount") {
         call<UINT>(action, "GetAdapterCount", direct3D, [&] { return direct3D_->GetAdapterCount(); });

@@ -1,7 +1,9 @@
 // The game's calls through the library and the check of every result.
 #include "chaos_game.h"
 
+#include <bit>
 #include <cmath>
+#include <tuple>
 
 #include "chaos_choices.h"
 #include "interception/direct3d_create.h"
@@ -31,7 +33,12 @@ std::string hex(std::uint32_t value) {
 
 }  // namespace
 
-const fake::FakeObject* Game::realDevice() const { return runtime_.objectAt(effectState.realDevice); }
+const fake::FakeObject* Game::realDevice() const { return runtime_.objectAt(deviceReal_); }
+
+const void* Game::newestHeldDevice() const {
+    if (deviceReal_) return deviceReal_;
+    return earlierDevices_.empty() ? nullptr : earlierDevices_.back().real;
+}
 
 void Game::checkResult(const char* method, const void* target, std::size_t firstLine, std::int64_t result,
                        int queuedBefore) const {
@@ -108,29 +115,26 @@ void Game::play(const Action& action) {
         return;
     case Call::ReleaseDeviceCompletely: return releaseDevice(action, true);
     case Call::ReleaseEarlierDevice: return releaseEarlierDevice(action);
+    case Call::EarlierDeviceCall: return earlierDeviceCall(action);
     case Call::CreateResource: return createResource(action);
     case Call::ReleaseResource: return releaseResource(action);
     case Call::SetStreamSource: case Call::SetIndices: case Call::SetTexture: return bind(action);
     case Call::SetTransform: return setTransform(action);
     case Call::SetRenderState:
         if (!haveDevice()) return;
-        call<HRESULT>(action, "SetRenderState", effectState.realDevice, [&] {
+        call<HRESULT>(action, "SetRenderState", deviceReal_, [&] {
             return device_->SetRenderState(static_cast<D3DRENDERSTATETYPE>(renderStates[action.a]),
                                            renderStateValues[action.b]);
         });
         return;
     case Call::DrawIndexedPrimitive:
         if (!haveDevice()) return;
-        call<HRESULT>(action, "DrawIndexedPrimitive", effectState.realDevice, [&] {
+        call<HRESULT>(action, "DrawIndexedPrimitive", deviceReal_, [&] {
             return device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, action.b, 4 + 4 * action.c, 3 * action.b,
                                                  primitiveCounts[action.a]);
         });
         return;
-    case Call::BeginScene:
-        if (!haveDevice()) return;
-        os::native::doubles().clock = action.a;
-        call<HRESULT>(action, "BeginScene", effectState.realDevice, [&] { return device_->BeginScene(); });
-        return;
+    case Call::BeginScene: return beginScene(action);
     case Call::TestCooperativeLevel: case Call::Reset: return loss(action);
     case Call::Forwarded: return forwarded(action);
     }
@@ -146,28 +150,32 @@ void Game::createDirect3D(const Action& action) {
     if (action.a == 1) {
         if (interceptor) throw Fault{"result", "Direct3DCreateF returned an object where the system returned null"};
     } else {
-        if (!interceptor || runtime_.direct3D() == before ||
-            runtime_.objectAt(effectState.realDirect3D) != runtime_.direct3D())
+        if (!interceptor || runtime_.direct3D() == before)
             throw Fault{"result", "Direct3DCreateF did not hand out the new system object"};
-        ledger_.took(effectState.realDirect3D, true);
+        direct3DReal_ = runtime_.direct3D()->comPointer();
+        ledger_.took(direct3DReal_, true);
         direct3D_ = interceptor;  // an earlier one is kept, never used again
     }
-    invariants_.afterCall();
+    invariants_.afterCall(newestHeldDevice());
 }
 
 void Game::releaseDirect3D(const Action& action) {
     if (!direct3D_) return;
-    const void* real = effectState.realDirect3D;
+    const void* real = direct3DReal_;
     call<ULONG>(action, "Release", real, [&] { return direct3D_->Release(); }, [&](ULONG) { ledger_.gave(real); });
     direct3D_ = nullptr;
+    direct3DReal_ = nullptr;
 }
 
 void Game::createDevice(const Action& action) {
     if (!direct3D_ || (action.d == 1 && device_)) return;
     D3DPRESENT_PARAMETERS params = presentation(action.a, action.b, action.c & 1);
     IDirect3DDevice8* created = reinterpret_cast<IDirect3DDevice8*>(std::uintptr_t{0x1});
+    const fake::FakeObject* newestBefore = runtime_.device();
+    const void* effectBefore = effectState.realDevice;
+    const int queuedBefore = effectState.deferredDrawCount;
     call<HRESULT>(
-        action, "CreateDevice", effectState.realDirect3D,
+        action, "CreateDevice", direct3DReal_,
         [&] {
             return direct3D_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
                                            D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &created);
@@ -175,13 +183,19 @@ void Game::createDevice(const Action& action) {
         [&](HRESULT result) {
             if (result != D3D_OK) {
                 if (created) throw Fault{"result", "a failed CreateDevice left a device pointer for the game"};
+                if (effectState.realDevice != effectBefore || effectState.deferredDrawCount != queuedBefore)
+                    throw Fault{"effect device", "a refused CreateDevice changed the effect"};
                 return;
             }
-            if (!created) throw Fault{"result", "CreateDevice succeeded without a device"};
-            ledger_.took(effectState.realDevice, true);
+            if (!created || runtime_.device() == newestBefore)
+                throw Fault{"result", "CreateDevice succeeded without a device"};
+            const void* real = runtime_.device()->comPointer();
+            if (effectState.realDevice != real)
+                throw Fault{"effect device", "the effect did not move to the new device"};
+            ledger_.took(real, true);
             if (device_) earlierDevices_.push_back({device_, deviceReal_, deviceReferences_});
             device_ = created;
-            deviceReal_ = effectState.realDevice;
+            deviceReal_ = real;
             deviceReferences_ = 1;
         });
 }
@@ -197,9 +211,8 @@ void Game::releaseDevice(const Action& action, bool completely) {
     deviceReal_ = nullptr;
     ++coverage_[deviceLetGo];
     if (action.a != 1 || earlierDevices_.empty()) return;
-    // The game goes on with the newest device it still holds: every interceptor now acts on it.
-    if (effectState.realDevice != earlierDevices_.back().real)
-        throw Fault{"result", "the library does not act on the newest device the game still holds"};
+    // The game goes on with the newest device it still holds, through that
+    // device's own interceptor; the effect comes back to it at its next frame.
     device_ = earlierDevices_.back().interceptor;
     deviceReal_ = earlierDevices_.back().real;
     deviceReferences_ = earlierDevices_.back().references;
@@ -218,13 +231,65 @@ void Game::releaseEarlierDevice(const Action& action) {
     ++coverage_[earlierDeviceLetGo];
 }
 
+void Game::beginScene(const Action& action) {
+    if (!haveDevice()) return;
+    os::native::doubles().clock = action.a;
+    // With the effect on no device, it comes back to the newest device the
+    // game holds at its BeginScene, when that device draws into its own back
+    // buffer (and the runtime refuses none of the library's calls there).
+    const auto* device = dynamic_cast<const fake::FakeDevice*>(realDevice());
+    const bool comesBack = !effectState.realDevice && device->renderTarget() == device->backBuffer() &&
+                           !(action.fault != 0 && faultAllowed("BeginScene", action.fault));
+    call<HRESULT>(action, "BeginScene", deviceReal_, [&] { return device_->BeginScene(); });
+    if (!comesBack) return;
+    if (effectState.realDevice != deviceReal_)
+        throw Fault{"effect device", "the effect did not come back to " + runtime_.nameOf(deviceReal_) +
+                                         ", the newest device the game holds, at its BeginScene"};
+    ++coverage_[effectReturned];
+}
+
+// The effect watches these calls on the device it is on; on an earlier device
+// they reach that device and change nothing of the effect.
+void Game::earlierDeviceCall(const Action& action) {
+    if (earlierDevices_.empty()) return;
+    const HeldDevice& earlier = earlierDevices_[action.a % earlierDevices_.size()];
+    IDirect3DDevice8* interceptor = earlier.interceptor;
+    const d3d8water::EffectState& s = effectState;
+    auto flags = [&] {
+        return std::make_tuple(s.queueAsWater, s.redirectToReflection, s.fogOffPhase, s.mirrorDraw, s.gameFogEnable,
+                               s.deferredDrawCount, std::bit_cast<std::uint32_t>(s.worldMatrix._11));
+    };
+    const auto before = flags();
+    const std::uint32_t which = action.b % earlierDeviceCallCount;
+    D3DMATRIX water{};
+    water._11 = markers[waterMarkerChoice];
+    water._22 = water._33 = water._44 = 1.0f;
+    static const char* const methods[] = {"SetTransform", "DrawIndexedPrimitive", "SetRenderState",
+                                          "SetRenderState", "BeginScene", "EndScene"};
+    call<HRESULT>(action, methods[which], earlier.real, [&] {
+        switch (which) {
+        case 0: return interceptor->SetTransform(D3DTS_WORLD, &water);
+        case 1: return interceptor->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2);
+        case 2: return interceptor->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        case 3: return interceptor->SetRenderState(D3DRS_FOGENABLE, 0);
+        case 4: return interceptor->BeginScene();
+        default: return interceptor->EndScene();
+        }
+    });
+    // A BeginScene there may bring the effect back when the game draws with no newer device.
+    if (effectState.realDevice != earlier.real && flags() != before)
+        throw Fault{"effect device", std::string("a call on an earlier device changed the effect: ") +
+                                         earlierDeviceCalls[which]};
+    ++coverage_[earlierDeviceCalled];
+}
+
 void Game::loss(const Action& action) {
     if (!haveDevice()) return;
     output_.str({});
     HRESULT result;
     std::string expected;
     if (action.call == Call::TestCooperativeLevel) {
-        result = call<HRESULT>(action, "TestCooperativeLevel", effectState.realDevice,
+        result = call<HRESULT>(action, "TestCooperativeLevel", deviceReal_,
                                [&] { return device_->TestCooperativeLevel(); });
         expected = result == D3DERR_DEVICELOST        ? "testc lost\n"
                    : result == D3DERR_DEVICENOTRESET ? "testc not reset\n"
@@ -234,7 +299,7 @@ void Game::loss(const Action& action) {
     }
     D3DPRESENT_PARAMETERS params = presentation(action.a, action.b, action.c == 1);
     D3DPRESENT_PARAMETERS* passed = action.c == 2 ? nullptr : &params;
-    result = call<HRESULT>(action, "Reset", effectState.realDevice, [&] { return device_->Reset(passed); });
+    result = call<HRESULT>(action, "Reset", deviceReal_, [&] { return device_->Reset(passed); });
     expected = result == D3D_OK ? "reset OK\n" : result == D3DERR_INVALIDCALL ? "reset invalid call\n" : "reset nomem\n";
     if (output_.str().compare(0, expected.size(), expected) != 0)
         throw Fault{"lines", "Reset returned " + hex(static_cast<std::uint32_t>(result)) + " and wrote \"" +
@@ -249,7 +314,7 @@ void Game::finish() {
     }
     if (!haveDevice()) throw Fault{"game", "no device for the last loss cycle"};
     loss({Call::TestCooperativeLevel});
-    invariants_.atEnd();
+    invariants_.atEnd(newestHeldDevice());
 }
 
 }  // namespace chaos

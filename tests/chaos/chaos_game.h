@@ -58,7 +58,10 @@ private:
     void count(const char* method, const Before& before, std::int64_t result, bool faulted);
 
     bool haveDevice() const { return device_ != nullptr; }
+    // The system device the game draws with.
     const fake::FakeObject* realDevice() const;
+    // The system device of the newest device the game holds; null when none.
+    const void* newestHeldDevice() const;
     void* slotObject(std::uint32_t kind, std::uint32_t slot) const;
 
     void createDirect3D(const Action& action);
@@ -66,6 +69,8 @@ private:
     void createDevice(const Action& action);
     void releaseDevice(const Action& action, bool completely);
     void releaseEarlierDevice(const Action& action);
+    void earlierDeviceCall(const Action& action);
+    void beginScene(const Action& action);
     void createResource(const Action& action);
     void releaseResource(const Action& action);
     void bind(const Action& action);
@@ -84,6 +89,7 @@ private:
     Coverage coverage_{};
 
     d3d8::IDirect3D8* direct3D_ = nullptr;  // the newest interceptor the game holds a reference through
+    const void* direct3DReal_ = nullptr;    // the system object behind it
     // A device the game holds: its interceptor, the system device behind it and
     // the references the game holds through the interceptor.
     struct HeldDevice {
@@ -91,8 +97,9 @@ private:
         const void* real = nullptr;
         int references = 0;
     };
-    // The newest device the game holds, the one it draws with (the library's
-    // newest too), and the earlier ones it keeps, oldest first.
+    // The newest device the game holds, the one it draws with (the effect is
+    // on it, or on none until its next frame), and the earlier ones it keeps,
+    // oldest first.
     d3d8::IDirect3DDevice8* device_ = nullptr;
     const void* deviceReal_ = nullptr;
     int deviceReferences_ = 0;
@@ -108,16 +115,17 @@ inline bool scriptable(const char* method) {
 }
 
 // Runtime faults are not injected where they leave the library nothing to do
-// but its fatal box (device set-up, the reflection target's level at Reset),
-// nor into the unbinding of the reflection at loss: a runtime that refuses to
-// unbind a texture refuses the game's Reset whatever the library does.
+// but its fatal box (device set-up, the reflection target's level at Reset and
+// at the BeginScene the effect comes back at), nor into the unbinding of the
+// reflection at loss: a runtime that refuses to unbind a texture refuses the
+// game's Reset whatever the library does.
 inline bool faultAllowed(const char* method, std::uint32_t fault) {
     const std::string name = method;
     if (name == "CreateDevice") return false;
     const std::string faulty = runtimeFaults[fault];
     const bool loss = name == "Reset" || name == "TestCooperativeLevel";
-    return !(name == "Reset" && (faulty == "GetSurfaceLevel" || faulty == "GetDesc")) &&
-           !(loss && faulty == "SetTexture");
+    const bool rebuilds = name == "Reset" || name == "BeginScene";
+    return !(rebuilds && (faulty == "GetSurfaceLevel" || faulty == "GetDesc")) && !(loss && faulty == "SetTexture");
 }
 
 template <class Result>
@@ -127,15 +135,15 @@ Result Game::call(const Action& action, const char* method, const void* target, 
     if (action.scripted != 0 && scriptable(method)) runtime_.scripts.always(method, scriptedResults[action.scripted]);
     if (action.fault != 0 && faultAllowed(method, action.fault))
         runtime_.scripts.always(runtimeFaults[action.fault], static_cast<std::int64_t>(d3d8::E_FAIL) & 0xFFFFFFFF);
-    const Before before{runtime_.log.size(), effectState.deferredDrawCount, effectState.effectResourcesHeld,
-                        effectState.queueAsWater, effectState.realDevice};
+    const Before before{runtime_.log.size(), effectState.deferredDrawCount,
+                        effectState.held == d3d8water::EffectHold::everything, effectState.queueAsWater, deviceReal_};
     Result result = make();
     runtime_.scripts.clear();
     ++calls_;
     checkResult(method, target, before.firstLine, static_cast<std::int64_t>(result), before.queued);
     count(method, before, static_cast<std::int64_t>(result), action.fault != 0 && faultAllowed(method, action.fault));
     if (received) received(result);
-    invariants_.afterCall();
+    invariants_.afterCall(newestHeldDevice());
     return result;
 }
 

@@ -45,7 +45,7 @@ void Game::createResource(const Action& action) {
     };
     static const char* const methods[] = {"CreateVertexBuffer", "CreateIndexBuffer", "CreateTexture"};
     // The game's reference on what it made is noted before the invariants look.
-    call<HRESULT>(action, methods[action.a], effectState.realDevice, make, [&](HRESULT result) {
+    call<HRESULT>(action, methods[action.a], deviceReal_, make, [&](HRESULT result) {
         if (result != D3D_OK) return;
         ledger_.took(made, true);
         resource = {made, realDevice()};
@@ -71,12 +71,12 @@ void Game::releaseResource(const Action& action) {
     ledger_.gave(resource.pointer);
     resource = {};
     ++calls_;
-    invariants_.afterCall();
+    invariants_.afterCall(newestHeldDevice());
 }
 
 void Game::bind(const Action& action) {
     if (!haveDevice()) return;
-    const void* device = effectState.realDevice;
+    const void* device = deviceReal_;
     if (action.call == Call::SetStreamSource) {
         auto* buffer = static_cast<IDirect3DVertexBuffer8*>(slotObject(vertexBufferKind, action.b));
         if (action.b < slotCount && !buffer) return;
@@ -112,7 +112,7 @@ void Game::setTransform(const Action& action) {
         matrix._44 = 1.0f;
     }
     const D3DMATRIX* passed = action.a == nullMatrixTransform ? nullptr : &matrix;
-    call<HRESULT>(action, "SetTransform", effectState.realDevice, [&] {
+    call<HRESULT>(action, "SetTransform", deviceReal_, [&] {
         return device_->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(state), passed);
     });
 }

@@ -157,14 +157,26 @@ private:
         add({Call::TestCooperativeLevel});
     }
 
+    // A short-lived device after the main one (a mode probe, a video), let go
+    // of again; the game then goes on with its main device.
+    void probeDevice() {
+        add({Call::CreateDevice, 32 + 16 * below(4), 32 + 16 * below(4), below(2)});
+        for (std::uint32_t n = below(4); n > 0; --n) anyCall();
+        add({Call::ReleaseDeviceCompletely, 1});
+    }
+
     void deviceChurn() {
-        switch (below(6)) {
+        switch (below(8)) {
         case 0: add({Call::CreateDevice, 32 + 16 * below(4), 32 + 16 * below(4), below(2)}); break;
         case 1:
             add({Call::ReleaseDeviceCompletely, chance(0.5) ? 1u : 0u});
             if (chance(0.6)) add({Call::CreateDevice, 64, 48, 1});
             break;
         case 5: add({Call::ReleaseEarlierDevice, below(3)}); break;
+        case 6: probeDevice(); break;
+        case 7:
+            for (std::uint32_t n = 1 + below(4); n > 0; --n) add({Call::EarlierDeviceCall, below(3), below(earlierDeviceCallCount)});
+            break;
         case 2: add({Call::CreateDirect3D, chance(0.2) ? 1u : 0u}); break;
         case 3: add({Call::ReleaseDirect3D}); break;
         default: add(answered({Call::CreateDevice, 64, 48, 1}, 2 + below(scriptedResultCount - 2))); break;

@@ -94,15 +94,16 @@ void Invariants::checkEffectObjects() const {
         if (!object) throw Fault{"stale pointer", std::string(what) + " is not a runtime object"};
         if (!object->alive()) throw Fault{"stale pointer", std::string(what) + " holds released " + named(*object)};
     };
-    if (s.effectResourcesHeld) {
+    if (s.held == d3d8water::EffectHold::everything) {
         mustLive(s.backBufferSurface, "backBufferSurface");
         mustLive(s.backDepthSurface, "backDepthSurface");
         mustLive(s.reflectionTexture, "reflectionTexture");
         mustLive(s.reflectionSurface, "reflectionSurface");
         mustLive(s.reflectionDepthSurface, "reflectionDepthSurface");
         const fake::FakeDevice* device = realDevice(runtime_);
-        for (d3d8::DWORD handle : {s.waterPixelShader, s.nightPixelShader, s.brightPixelShader, s.sunsetPixelShader,
-                             s.waterVertexShader}) {
+        for (d3d8::DWORD handle : {d3d8::DWORD{s.waterPixelShader}, d3d8::DWORD{s.nightPixelShader},
+                                   d3d8::DWORD{s.brightPixelShader}, d3d8::DWORD{s.sunsetPixelShader},
+                                   d3d8::DWORD{s.waterVertexShader}}) {
             auto shader = device->shaders().find(handle);
             if (handle != 0 && (shader == device->shaders().end() || shader->second.deleted))
                 throw Fault{"stale pointer", "a shader field holds " + std::to_string(handle) +
@@ -122,7 +123,7 @@ void Invariants::checkEffectObjects() const {
 // objects may be alive (the game's Reset would be refused) and no shader left.
 void Invariants::checkGivenBack() const {
     const fake::FakeDevice* device = realDevice(runtime_);
-    if (effectState.effectResourcesHeld || !device) return;
+    if (effectState.held == d3d8water::EffectHold::everything || !device) return;
     if (device->liveShaders() != 0)
         throw Fault{"not given back", named(*device) + " still has " + std::to_string(device->liveShaders()) +
                                           " shader(s) of the effect"};
@@ -138,15 +139,31 @@ void Invariants::checkGivenBack() const {
     }
 }
 
-void Invariants::afterCall() {
+// The effect is on one device at a time, the newest the game holds, or on none
+// (between the game's last reference on that device and an older device's
+// next frame); the held marker says the same.
+void Invariants::checkEffectDevice(const void* newestDevice) const {
+    const d3d8water::EffectState& s = effectState;
+    if (s.realDevice && s.realDevice != newestDevice)
+        throw Fault{"effect device", "the effect is on " + runtime_.nameOf(s.realDevice) + ", the newest device the game holds is " +
+                                         runtime_.nameOf(newestDevice)};
+    if ((s.realDevice == nullptr) != (s.held == d3d8water::EffectHold::nothing))
+        throw Fault{"effect device", "the held marker does not match the device the effect is on"};
+    if (!s.realDevice)
+        for (const d3d8::IDirect3DTexture8* frame : s.normalMaps)
+            if (frame) throw Fault{"effect device", "a normal map is held while the effect is on no device"};
+}
+
+void Invariants::afterCall(const void* newestDevice) {
     checkViolations();
     checkReferences();
     checkEffectObjects();
     checkGivenBack();
+    checkEffectDevice(newestDevice);
 }
 
-void Invariants::atEnd() {
-    afterCall();
+void Invariants::atEnd(const void* newestDevice) {
+    afterCall(newestDevice);
     for (const fake::FakeObject* object : watched_) {
         long expected = isNormalMap(*object) ? 1 : 0;
         if (long library = libraryHeld(*object); library != expected)

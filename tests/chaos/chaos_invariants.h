@@ -16,14 +16,15 @@ public:
     // No call on a released object (nor any other misuse the runtime saw), the
     // queue within bounds, no reference given back twice, none held on the
     // game's objects but by queued draws, nothing the library will use again
-    // released, and nothing of the effect's left alive while it counts as
-    // given back.
-    void afterCall();
+    // released, nothing of the effect's left alive while it counts as given
+    // back, and the effect on the newest device the game holds (`newestDevice`,
+    // the system device) or on none.
+    void afterCall(const void* newestDevice);
 
     // After a final loss cycle: every reference the library took given back
     // but the normal maps of the newest device (kept by design), no shader
     // left, no device kept alive by the library alone.
-    void atEnd();
+    void atEnd(const void* newestDevice);
 
 private:
     // References on `object` that neither the game nor the runtime itself holds.
@@ -33,6 +34,7 @@ private:
     void checkReferences();
     void checkEffectObjects() const;
     void checkGivenBack() const;
+    void checkEffectDevice(const void* newestDevice) const;
 
     const fake::Runtime& runtime_;
     const Ledger& ledger_;

@@ -14,6 +14,7 @@
 
 #include "chaos_game.h"
 #include "diagnostics/diagnostic_log.h"
+#include "library_fixture.h"
 #include "platform/os_native.h"
 
 namespace chaos {
@@ -38,8 +39,7 @@ void copy(char* to, std::size_t size, const std::string& text) {
 }
 
 [[noreturn]] void play(const std::vector<Action>& actions, Report& report) {
-    d3d8water::effectState = d3d8water::EffectState{};
-    os::native::reset();
+    d3d8water::testing::CleanProcess::reset();
     std::ostringstream output;
     d3d8water::diagnosticLog.redirect(&output);
     fake::Runtime runtime;

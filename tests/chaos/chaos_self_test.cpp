@@ -9,6 +9,7 @@
 #include "chaos_game.h"
 #include "chaos_run.h"
 #include "diagnostics/diagnostic_log.h"
+#include "library_fixture.h"
 #include "platform/os_native.h"
 
 namespace chaos {
@@ -19,8 +20,7 @@ using d3d8water::effectState;
 // A game in this process with a device made through the library.
 struct GameInProcess {
     GameInProcess() {
-        effectState = d3d8water::EffectState{};
-        os::native::reset();
+        d3d8water::testing::CleanProcess::reset();
         d3d8water::diagnosticLog.redirect(&output);
         runtime = std::make_unique<fake::Runtime>();
         game = std::make_unique<Game>(*runtime, output);
@@ -30,9 +30,7 @@ struct GameInProcess {
     ~GameInProcess() {
         game.reset();
         runtime.reset();
-        effectState = d3d8water::EffectState{};
-        os::native::reset();
-        d3d8water::diagnosticLog.redirect(nullptr);
+        d3d8water::testing::CleanProcess::reset();
     }
 
     std::ostringstream output;

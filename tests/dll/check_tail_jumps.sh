@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Reads the optimized i686 d3d8water.dll and checks that every forwarding
-# method of both interceptors is the shortest forwarder there is: a load of the
-# real object from the library's state, a load of its method from the real
-# object's table, `this` replaced on the stack, and a tail jump into the method.
-# No call, no branch, no frame, and no argument copied.
+# method of both interceptors is the shortest forwarder there is for an
+# interceptor that carries its object: `this` loaded from the stack, the real
+# object loaded from it (the member after its method table, at the same offset
+# in every forwarder), the real object's method table loaded, `this` replaced
+# on the stack by the real object, and a tail jump into the method at that
+# very slot. No call, no branch, no frame, no global state, no argument
+# copied, at most 5 instructions.
 #
 # The DLL is stripped, so each interceptor's method table is found through its
 # run-time type name: name string -> type_info -> table. Slot names come from
@@ -91,7 +94,7 @@ check_interceptor() {
       if (line ~ /^(jmp|ret)/ || count == 12) { print current "|" text; current = "" }
     }' "$disassembly")
 
-  local checked=0 failures=() real_object="" entry
+  local checked=0 failures=() real_offset="" entry
   for entry in "${listings[@]}"; do
     slot=${entry%%|*}
     local method=${slots[$slot]} listing=${entry#*|} verdict
@@ -102,29 +105,46 @@ check_interceptor() {
         sub(/^0x/, "", text); value = 0
         for (i = 1; i <= length(text); i++) value = value * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
         return value }
+      # "mov OFFSET(%base),%to" as offset, base and to; false for any other line.
+      function load(line, parts) {
+        if (!match(line, /^mov (0x[0-9a-f]+)?\(%e[a-d]x\),%e[a-d]x$/)) return 0
+        split(substr(line, 5), parts, /[(),]/)
+        parts["offset"] = hex(parts[1]); parts["base"] = parts[2]; parts["to"] = parts[4]
+        return 1 }
       NF == 0 { next }
       { n++ }
       /^(call|ret|push|pop|enter|leave|cmp|test)/ || /^j/ && !/^jmp/ { fault("has " $1) }
       /^jmp/ { if ($0 !~ /^jmp \*/) fault("direct jump"); last = $0 }
-      /%esp/ && !/^mov %e[a-d]x,0x4\(%esp\)$/ { fault("touches the stack: " $0) }
-      /^mov %e[a-d]x,0x4\(%esp\)$/ { thisStores++ }
-      /^mov 0x[0-9a-f]+,%e[a-d]x$/ { absolute++; split($2, p, ","); object = p[1] }
-      /^mov (0x[0-9a-f]+)?\(%e[a-d]x\),%e[a-d]x$/ { loads[++nl] = $2 }
-      /^jmp \*(0x[0-9a-f]+)?\(%e[a-d]x\)$/ { loads[++nl] = substr($2, 2) }
+      /%esp/ && !/^mov 0x4\(%esp\),%e[a-d]x$/ && !/^mov %e[a-d]x,0x4\(%esp\)$/ { fault("touches the stack: " $0) }
+      /^mov 0x[0-9a-f]+,%e[a-d]x$/ { fault("reads global state: " $0) }
+      # this, from the stack.
+      /^mov 0x4\(%esp\),%e[a-d]x$/ { thisLoads++; split($2, p, ","); self = p[2] }
+      # this replaced by the real object (still in its register).
+      /^mov %e[a-d]x,0x4\(%esp\)$/ { thisStores++; split($2, p, ","); if (real != "" && p[1] == real) storesReal = 1 }
+      # The real object from this, then its method table from the real object.
+      load($0, l) && real == "" && l["base"] == self { real = l["to"]; member = l["offset"]; next }
+      load($0, l) && real != "" && table == "" && l["base"] == real && l["offset"] == 0 {
+        table = l["to"]; if (table == real) real = "(overwritten)"; next }
+      # The method: jumped to through the table, or loaded from it first.
+      load($0, l) && table != "" && l["base"] == table {
+        method = l["to"]; methodOffset = l["offset"]; if (method == real) real = "(overwritten)"; next }
+      load($0, l) { fault("another load: " $0) }
+      /^jmp \*(0x[0-9a-f]+)?\(%e[a-d]x\)$/ {
+        split(substr($2, 2), q, /[()]/); if (q[2] == table) { jumped = 1; methodOffset = hex(q[1]) } }
+      /^jmp \*%e[a-d]x$/ { if (method != "" && substr($2, 2) == method) jumped = 1 }
       END {
         if (last == "") fault("no tail jump")
-        if (absolute != 1) fault("loads the real object " absolute + 0 " times")
-        if (thisStores != 1) fault("replaces this " thisStores + 0 " times")
+        if (thisLoads != 1) fault("loads this " thisLoads + 0 " times")
+        if (real == "") fault("does not load the real object from this")
+        if (thisStores != 1 || !storesReal) fault("does not replace this by the real object")
+        if (table == "" || !jumped || methodOffset != slot_offset) fault("not slot " slot_offset / 4 " of the real object")
         if (n > 5) fault(n " instructions")
-        # The method is the second load through a register (the first is the table).
-        split(loads[2], q, "(")
-        if (nl != 2 || hex(q[1]) != slot_offset) fault("not slot " slot_offset / 4 " of the real object")
-        print (bad ? "bad " bad : "ok " object)
+        print (bad ? "bad " bad : "ok " member)
       }')
     if [[ $verdict == ok* ]]; then
-      local object=${verdict#ok }
-      if [[ -z $real_object ]]; then real_object=$object
-      elif [[ $object != "$real_object" ]]; then failures+=("$method: loads $object, others $real_object"); fi
+      local offset=${verdict#ok }
+      if [[ -z $real_offset ]]; then real_offset=$offset
+      elif [[ $offset != "$real_offset" ]]; then failures+=("$method: the real object at $offset(this), others at $real_offset"); fi
     else
       failures+=("$method (${verdict#bad }): $listing")
     fi
@@ -132,7 +152,7 @@ check_interceptor() {
   local expected=$(( ${#slots[@]} - $(printf '%s\n' "${own[@]}" | grep -cxFf <(printf '%s\n' "${slots[@]}")) ))
   if ((checked != expected)); then failures+=("found the code of $checked forwarders, expected $expected"); fi
   if ((${#failures[@]} == 0)); then
-    pass "$dll: all $checked $class forwarders load the real object ($real_object) and tail-jump into its method"
+    pass "$dll: all $checked $class forwarders load the real object from $real_offset(this) and tail-jump into its method"
   else
     fail "$dll: ${#failures[@]} of $checked $class forwarders are not a load and a tail jump"
     printf '  %s\n' "${failures[@]}"

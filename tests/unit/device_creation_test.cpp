@@ -66,7 +66,7 @@ TEST_F(DeviceCreationTest, SetsTheEffectUpInOrderOnTheRealDevice) {
     EXPECT_EQ(runtime.device()->shaders().at(effectState.waterVertexShader).declaration,
               std::vector<DWORD>(std::begin(EffectState::waterVertexDeclaration),
                                  std::end(EffectState::waterVertexDeclaration)));
-    EXPECT_TRUE(effectState.effectResourcesHeld);
+    EXPECT_EQ(effectState.held, EffectHold::everything);
     for (int frame = 0; frame < 29; ++frame)
         EXPECT_EQ(runtime.nameOf(effectState.normalMaps[frame]), "texture" + std::to_string(frame + 1));
 }

@@ -1,7 +1,9 @@
-// The devices' lives as the game sees them: a device goes when the game lets
-// go of it, as it would without the library; AddRef and Release act on the
-// interceptor's own device; the other methods on the newest device the game
-// still holds; a further device takes the effect's objects from the earlier.
+// The devices' lives as the game sees them: every device interceptor acts on
+// the device it was handed out for; a device goes when the game lets go of
+// it, as it would without the library; the effect is on the newest device
+// the game holds and comes back to an older one when the newer goes.
+#include <functional>
+
 #include "effect_fixture.h"
 
 namespace d3d8water::testing {
@@ -9,7 +11,7 @@ namespace {
 
 class DeviceLifetimeTest : public EffectTest {
 protected:
-    // Every object the effect made or took on `real`, alive or not.
+    // Every object the effect made or took on its device, alive or not.
     std::vector<const fake::FakeObject*> effectObjects() const {
         std::vector<const fake::FakeObject*> objects;
         for (IDirect3DTexture8* frame : effectState.normalMaps) objects.push_back(runtime.objectAt(frame));
@@ -34,6 +36,27 @@ protected:
         ASSERT_EQ(effectState.deferredDrawCount, 1);
     }
 
+    // A frame with one water draw through `interceptor`; true when the effect
+    // drew it with the water pass on `real` (no other device touched).
+    bool drawsWater(IDirect3DDevice8* interceptor, const fake::FakeDevice* real) {
+        device = interceptor;
+        runtime.log.clear();
+        device->BeginScene();
+        device->SetRenderState(D3DRS_ZENABLE, 1);
+        setWorld(250.0f);
+        const HRESULT queued = draw();
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        device->EndScene();
+        for (const std::string& line : runtime.log.lines())
+            if (line.rfind("device", 0) == 0 && line.rfind(real->name() + ".", 0) != 0) {
+                ADD_FAILURE() << "a call on another device: " << line;
+                return false;
+            }
+        return queued == D3D_OK && runtime.log.only({"GetVertexShader"}).size() == 1 &&
+               runtime.log.only({"DrawIndexedPrimitive"}) ==
+                   std::vector<std::string>{real->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)"};
+    }
+
     IDirect3D8* direct3D_ = nullptr;
 };
 
@@ -54,7 +77,7 @@ TEST_F(DeviceLifetimeTest, TheGamesLastReleaseDestroysTheDeviceInThatCall) {
     EXPECT_EQ(parent->references(), parentReferences - 1);  // the device's reference on its parent
     EXPECT_EQ(effectState.deferredDrawCount, 0);
     EXPECT_EQ(effectState.realDevice, nullptr);
-    EXPECT_EQ(effectState.effectDevice, nullptr);
+    EXPECT_EQ(effectState.held, EffectHold::nothing);
     EXPECT_EQ(takeOutput(), "");
     EXPECT_TRUE(runtime.violations().empty());
 
@@ -68,7 +91,8 @@ TEST_F(DeviceLifetimeTest, TheGamesLastReleaseDestroysTheDeviceInThatCall) {
 // A surface the game still holds keeps the device, as it would without the
 // library, and the game may go on calling it (Wine's own tests count the
 // device's references that way); the device goes with the game's last
-// reference on anything of it.
+// reference on anything of it. The effect left it with the game's last
+// reference through the interceptor, since the device may go at any time.
 TEST_F(DeviceLifetimeTest, WhatTheGameStillHoldsKeepsTheDeviceAsTheRuntimeDoes) {
     fake::FakeDevice* real = runtime.device();
     const std::vector<const fake::FakeObject*> objects = effectObjects();
@@ -78,7 +102,7 @@ TEST_F(DeviceLifetimeTest, WhatTheGameStillHoldsKeepsTheDeviceAsTheRuntimeDoes) 
     EXPECT_TRUE(real->alive());
     for (const fake::FakeObject* object : objects) EXPECT_FALSE(object->alive()) << object->name();
 
-    EXPECT_EQ(effectState.realDevice, real);
+    EXPECT_EQ(effectState.realDevice, nullptr);
     EXPECT_EQ(device->AddRef(), 2u);
     EXPECT_EQ(device->Release(), 1u);
     runtime.log.clear();
@@ -91,8 +115,10 @@ TEST_F(DeviceLifetimeTest, WhatTheGameStillHoldsKeepsTheDeviceAsTheRuntimeDoes) 
     EXPECT_TRUE(runtime.violations().empty());
 }
 
-TEST_F(DeviceLifetimeTest, AddRefAndReleaseActOnTheInterceptorsOwnDevice) {
-    // Each order of release: the first device first, then the second; and the reverse.
+// Two devices alive, let go of in either order: AddRef, Release, draws and
+// Reset through each interceptor reach its own device. The effect is on the
+// newer one; the older one's calls pass on untouched.
+TEST_F(DeviceLifetimeTest, TwoDevicesEachActOnTheirOwnInEitherReleaseOrder) {
     for (bool newestFirst : {false, true}) {
         SCOPED_TRACE(newestFirst ? "newest released first" : "oldest released first");
         IDirect3DDevice8* older = newestFirst ? secondDevice() : device;
@@ -100,12 +126,53 @@ TEST_F(DeviceLifetimeTest, AddRefAndReleaseActOnTheInterceptorsOwnDevice) {
         IDirect3DDevice8* newer = secondDevice();
         fake::FakeDevice* newerReal = runtime.device();
         ASSERT_NE(olderReal, newerReal);
+        EXPECT_EQ(effectState.realDevice, newerReal);
         for (auto [interceptor, real] : {std::pair(older, olderReal), std::pair(newer, newerReal)}) {
             const ULONG count = real->references();
             EXPECT_EQ(interceptor->AddRef(), count + 1);
             EXPECT_EQ(real->references(), count + 1);
             EXPECT_EQ(interceptor->Release(), count);
         }
+
+        // A water marker and draw on the older device: drawn at once there, and
+        // no marker for the effect, whose device draws without one.
+        device = newer;
+        setWorld(1.0f);
+        device = older;
+        setWorld(250.0f);
+        runtime.log.clear();
+        EXPECT_EQ(draw(), D3D_OK);
+        device = newer;
+        EXPECT_EQ(draw(), D3D_OK);
+        EXPECT_EQ(runtime.log.lines(), (std::vector<std::string>{olderReal->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)",
+                                                                 newerReal->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)"}));
+        // On the effect's device a water draw is queued.
+        setWorld(250.0f);
+        runtime.log.clear();
+        EXPECT_EQ(draw(), D3D_OK);
+        EXPECT_EQ(runtime.log.only({"DrawIndexedPrimitive"}).size(), 0u);
+        EXPECT_EQ(effectState.deferredDrawCount, 1);
+
+        // A Reset of the older device leaves the effect alone.
+        const std::vector<const fake::FakeObject*> objects = effectObjects();
+        D3DPRESENT_PARAMETERS params = presentParameters(320, 240);
+        takeOutput();
+        runtime.log.clear();
+        EXPECT_EQ(older->Reset(&params), D3D_OK);
+        EXPECT_EQ(masked(runtime.log.lines()), std::vector<std::string>{olderReal->name() + ".Reset(ptr)"});
+        EXPECT_EQ(takeOutput(), "reset OK\n");
+        EXPECT_EQ(effectState.deferredDrawCount, 1);
+        for (const fake::FakeObject* object : objects) EXPECT_TRUE(object->alive()) << object->name();
+        // A Reset of the newer one gives the effect's objects back and rebuilds them there.
+        runtime.log.clear();
+        EXPECT_EQ(newer->Reset(&params), D3D_OK);
+        EXPECT_EQ(masked(runtime.log.only({"Reset"})), std::vector<std::string>{newerReal->name() + ".Reset(ptr)"});
+        EXPECT_EQ(takeOutput().rfind("reset OK\n", 0), 0u);
+        EXPECT_EQ(effectState.deferredDrawCount, 0);
+        EXPECT_NE(runtime.objectAt(effectState.reflectionTexture), objects[normalMapFrameCount]);
+        EXPECT_EQ(effectState.held, EffectHold::everything);
+        EXPECT_EQ(olderReal->liveShaders(), 0);
+        EXPECT_EQ(newerReal->liveShaders(), 5);
 
         IDirect3DDevice8* first = newestFirst ? newer : older;
         IDirect3DDevice8* second = newestFirst ? older : newer;
@@ -114,13 +181,14 @@ TEST_F(DeviceLifetimeTest, AddRefAndReleaseActOnTheInterceptorsOwnDevice) {
         EXPECT_EQ(first->Release(), 0u);
         EXPECT_FALSE(firstReal->alive());
         EXPECT_TRUE(secondReal->alive());
-        // Every other method acts on the newest device the game still holds.
-        EXPECT_EQ(effectState.realDevice, secondReal);
         runtime.log.clear();
+        EXPECT_EQ(first->EndScene(), D3DERR_INVALIDCALL);  // gone: no call
         second->EndScene();
-        first->EndScene();
-        EXPECT_EQ(runtime.log.lines(),
-                  std::vector<std::string>(2, secondReal->name() + ".EndScene()"));
+        EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{secondReal->name() + ".EndScene()"});
+        // The effect stays on the newer device, or comes back to the older at its next frame.
+        EXPECT_EQ(effectState.realDevice, newestFirst ? nullptr : newerReal);
+        EXPECT_TRUE(drawsWater(second, secondReal));
+        EXPECT_EQ(effectState.realDevice, secondReal);
         EXPECT_EQ(second->Release(), 0u);
         EXPECT_FALSE(secondReal->alive());
         EXPECT_EQ(effectState.realDevice, nullptr);
@@ -128,68 +196,150 @@ TEST_F(DeviceLifetimeTest, AddRefAndReleaseActOnTheInterceptorsOwnDevice) {
     EXPECT_TRUE(runtime.violations().empty());
 }
 
-// With the newest device gone, the older one the game kept draws without the
-// effect: its objects went with the newest, and a Reset does not bring them back.
-TEST_F(DeviceLifetimeTest, AnOlderDeviceLeftAloneDrawsWithoutTheEffect) {
-    IDirect3DDevice8* newer = secondDevice();
-    fake::FakeDevice* newerReal = runtime.device();
-    IDirect3DDevice8* older = device;
-    EXPECT_EQ(newer->Release(), 0u);
-    EXPECT_FALSE(newerReal->alive());
-    fake::FakeDevice* olderReal = static_cast<fake::FakeDevice*>(effectState.realDevice);
-    ASSERT_NE(olderReal, nullptr);
+// A game makes a short-lived device after its main one (to probe modes, or
+// play a video) and lets it go: the main device gets the water back at its
+// next frame. The probe may go at its Release, or later, with the last of its
+// resources the game held; either way the library never touches it again.
+TEST_F(DeviceLifetimeTest, TheWaterComesBackToTheMainDeviceAfterAProbeDevice) {
+    const std::pair<const char*, bool> cases[] = {{"the probe goes at its Release", false},
+                                                  {"a texture keeps the probe until the game releases it", true}};
+    for (const auto& [what, keptByTexture] : cases) {
+        SCOPED_TRACE(what);
+        IDirect3DDevice8* main = device;
+        fake::FakeDevice* mainReal = static_cast<fake::FakeDevice*>(effectState.realDevice);
+        ASSERT_NE(mainReal, nullptr);
+        IDirect3DDevice8* probe = secondDevice();
+        fake::FakeDevice* probeReal = runtime.device();
+        EXPECT_EQ(effectState.realDevice, probeReal);
+        EXPECT_EQ(mainReal->liveShaders(), 0);  // the effect left the main device for the newest
 
-    device = older;
-    runtime.log.clear();
-    for (float marker : {250.0f, 500.0f, -1500.0f}) {
-        setWorld(marker);
-        EXPECT_EQ(draw(), D3D_OK);
+        IDirect3DTexture8* texture = nullptr;
+        if (keptByTexture) ASSERT_EQ(probe->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+        EXPECT_EQ(probe->Release(), keptByTexture ? 1u : 0u);
+        EXPECT_EQ(effectState.realDevice, nullptr);
+        EXPECT_EQ(effectState.held, EffectHold::nothing);
+        EXPECT_EQ(probeReal->liveShaders(), 0);
+        if (texture) texture->Release();
+        EXPECT_FALSE(probeReal->alive());
+
+        takeOutput();
+        EXPECT_TRUE(drawsWater(main, mainReal));
+        EXPECT_EQ(effectState.realDevice, mainReal);
+        EXPECT_EQ(effectState.held, EffectHold::everything);
+        // Set up as at creation, with the main device's own surfaces and size.
+        const std::string output = takeOutput();
+        EXPECT_EQ(output.rfind(address(mainReal->depthSurface()) + " " + address(mainReal->backBuffer()) +
+                                   "\n640 480\n1\nattempting to load testPS.pso\n",
+                               0),
+                  0u)
+            << output;
+        EXPECT_EQ(mainReal->liveShaders(), 5);
+        for (const fake::FakeObject* object : effectObjects()) EXPECT_TRUE(object->alive()) << object->name();
+        EXPECT_TRUE(runtime.violations().empty());
     }
-    device->SetRenderState(D3DRS_ZENABLE, 1);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    const std::string name = olderReal->name();
-    EXPECT_EQ(runtime.log.only({"DrawIndexedPrimitive", "SetRenderTarget", "GetVertexShader"}),
-              std::vector<std::string>(3, name + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)"));
+}
 
-    takeOutput();
-    device->TestCooperativeLevel();
-    D3DPRESENT_PARAMETERS params = presentParameters(640, 480);
-    runtime.log.clear();
-    EXPECT_EQ(device->Reset(&params), D3D_OK);
-    EXPECT_EQ(masked(runtime.log.lines()), std::vector<std::string>{name + ".Reset(ptr)"});
-    EXPECT_EQ(takeOutput(), "testc OK\nreset OK\n");
-    EXPECT_EQ(device->Release(), 0u);
-    EXPECT_FALSE(olderReal->alive());
+// The effect comes back at a frame of the newest device the game holds, once
+// that device is not lost and draws into its own back buffer.
+TEST_F(DeviceLifetimeTest, TheEffectComesBackOnlyWhenTheDeviceIsReadyForIt) {
+    IDirect3DDevice8* main = device;
+    fake::FakeDevice* mainReal = runtime.device();
+    IDirect3DSurface8* backBuffer = nullptr;
+    IDirect3DSurface8* depth = nullptr;
+    IDirect3DSurface8* offscreen = nullptr;
+    ASSERT_EQ(main->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+    ASSERT_EQ(main->GetDepthStencilSurface(&depth), D3D_OK);
+    ASSERT_EQ(main->CreateRenderTarget(64, 64, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, &offscreen), D3D_OK);
+    struct Case {
+        const char* what;
+        std::function<void()> unready;
+        std::function<void()> ready;
+    };
+    const Case cases[] = {
+        {"lost", [&] { runtime.scripts.once("TestCooperativeLevel", D3DERR_DEVICELOST); }, [] {}},
+        {"not reset", [&] { runtime.scripts.once("TestCooperativeLevel", D3DERR_DEVICENOTRESET); }, [] {}},
+        {"drawing into another target", [&] { main->SetRenderTarget(offscreen, nullptr); },
+         [&] { main->SetRenderTarget(backBuffer, depth); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(secondDevice()->Release(), 0u);
+        runtime.log.clear();
+        c.unready();
+        EXPECT_EQ(main->BeginScene(), D3D_OK);
+        EXPECT_EQ(effectState.realDevice, nullptr);
+        EXPECT_EQ(main->EndScene(), D3D_OK);
+        EXPECT_EQ(runtime.log.only({"CreatePixelShader"}).size(), 0u);
+        c.ready();
+        EXPECT_TRUE(drawsWater(main, mainReal));
+        EXPECT_EQ(effectState.realDevice, mainReal);
+    }
+    for (IDirect3DSurface8* surface : {backBuffer, depth, offscreen}) surface->Release();
     EXPECT_TRUE(runtime.violations().empty());
 }
 
-// The effect moves to a new device; what it held of the earlier one goes before
-// the new one is created, also when the creation then fails.
-TEST_F(DeviceLifetimeTest, AFurtherDeviceIsCreatedOnlyAfterTheEarlierOnesObjectsWentBack) {
+// With the newest device gone and two older ones kept, the effect comes back
+// to the newer of them, not to the first to start a frame.
+TEST_F(DeviceLifetimeTest, TheEffectComesBackToTheNewestDeviceTheGameStillHolds) {
+    IDirect3DDevice8* oldest = device;
+    IDirect3DDevice8* middle = secondDevice();
+    fake::FakeDevice* middleReal = runtime.device();
+    ASSERT_EQ(secondDevice()->Release(), 0u);
+    runtime.log.clear();
+    oldest->BeginScene();
+    EXPECT_EQ(effectState.realDevice, nullptr);
+    EXPECT_EQ(runtime.log.size(), 1u);  // the BeginScene alone
+    oldest->EndScene();
+    EXPECT_TRUE(drawsWater(middle, middleReal));
+    EXPECT_EQ(effectState.realDevice, middleReal);
+    EXPECT_TRUE(runtime.violations().empty());
+}
+
+// A second device the runtime refuses changes nothing: the effect stays on the
+// device it is on, with everything it holds there, its queued draws included.
+TEST_F(DeviceLifetimeTest, ARefusedSecondDeviceChangesNothingOfTheEffect) {
+    fake::FakeDevice* real = runtime.device();
     const std::vector<const fake::FakeObject*> objects = effectObjects();
     queueWaterWithBuffers();
-    fake::FakeDevice* earlier = runtime.device();
     runtime.scripts.once("CreateDevice", D3DERR_NOTAVAILABLE);
     D3DPRESENT_PARAMETERS params = presentParameters(640, 480);
     IDirect3DDevice8* refused = nullptr;
     runtime.log.clear();
     EXPECT_EQ(direct3D()->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &refused), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(refused, nullptr);
-    const std::vector<std::string> lines = runtime.log.lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("d3d", 0), 0u) << lines.back();
-    for (const fake::FakeObject* object : objects) EXPECT_FALSE(object->alive()) << object->name();
-    EXPECT_EQ(earlier->liveShaders(), 0);
-    EXPECT_EQ(effectState.deferredDrawCount, 0);
+    EXPECT_EQ(masked(runtime.log.lines()), std::vector<std::string>{"d3d2.CreateDevice(0, 1, null, 128, ptr, ptr)"});
+    EXPECT_EQ(takeOutput(), "");
+    for (const fake::FakeObject* object : objects) EXPECT_TRUE(object->alive()) << object->name();
+    EXPECT_EQ(real->liveShaders(), 5);
+    EXPECT_EQ(effectState.realDevice, real);
+    EXPECT_EQ(effectState.held, EffectHold::everything);
 
-    // The earlier device goes on, without the effect.
-    EXPECT_EQ(effectState.realDevice, earlier);
-    setWorld(250.0f);
+    // The queued water is still drawn by the next pass.
+    ASSERT_EQ(effectState.deferredDrawCount, 1);
     runtime.log.clear();
-    EXPECT_EQ(draw(), D3D_OK);
-    EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{earlier->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)"});
-    EXPECT_EQ(device->Release(), 0u);
-    EXPECT_FALSE(earlier->alive());
+    device->SetRenderState(D3DRS_ZENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    EXPECT_EQ(runtime.log.only({"DrawIndexedPrimitive"}),
+              std::vector<std::string>{real->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)"});
+    EXPECT_TRUE(runtime.violations().empty());
+}
+
+// Games release their Direct3D object right after CreateDevice: the device's
+// own reference keeps it, the device draws with the water, and both go with
+// the game's last reference on the device.
+TEST_F(DeviceLifetimeTest, ADirect3DObjectReleasedRightAfterCreateDeviceGoesWithTheDevice) {
+    IDirect3D8* ownDirect3D = createDirect3D();
+    fake::FakeDirect3D* direct3DReal = runtime.direct3D();
+    IDirect3DDevice8* own = createDevice(ownDirect3D);
+    fake::FakeDevice* ownReal = runtime.device();
+    EXPECT_EQ(ownDirect3D->Release(), 1u);
+    EXPECT_TRUE(direct3DReal->alive());
+    EXPECT_TRUE(drawsWater(own, ownReal));
+    runtime.log.clear();
+    EXPECT_EQ(own->Release(), 0u);
+    EXPECT_FALSE(ownReal->alive());
+    EXPECT_FALSE(direct3DReal->alive());
+    for (const std::string& line : runtime.log.lines()) EXPECT_NE(line.rfind(direct3DReal->name(), 0), 0u) << line;
     EXPECT_TRUE(runtime.violations().empty());
 }
 

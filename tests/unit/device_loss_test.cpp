@@ -67,7 +67,7 @@ TEST_F(DeviceLossTest, ResetReportsItsOutcomeAndRebuildsOnlyOnSuccess) {
         EXPECT_EQ(reset(), result);
         EXPECT_EQ(takeOutput(), line);
     }
-    EXPECT_FALSE(effectState.effectResourcesHeld);
+    EXPECT_EQ(effectState.held, EffectHold::normalMaps);
     EXPECT_EQ(runtime.log.only({"CreateTexture", "CreatePixelShader"}).size(), 0u);
 
     EXPECT_EQ(reset(), D3D_OK);
@@ -78,7 +78,7 @@ TEST_F(DeviceLossTest, ResetReportsItsOutcomeAndRebuildsOnlyOnSuccess) {
                                 "1\nattempting to load testPS_x2.pso\n" + pixel +
                                 "1\nattempting to load testPS_sunset.pso\n" + pixel +
                                 "attempting to load testVS.vso\n");
-    EXPECT_TRUE(effectState.effectResourcesHeld);
+    EXPECT_EQ(effectState.held, EffectHold::everything);
 }
 
 TEST_F(DeviceLossTest, TheReflectionKeepsItsCreationSizeAndIsNotClearedAfterAReset) {
@@ -112,7 +112,7 @@ TEST_F(DeviceLossTest, ASecondTestCooperativeLevelGivesNothingBackTwice) {
 
 TEST_F(DeviceLossTest, AResetWhileTheObjectsAreHeldGivesThemBackSoTheRealResetSucceeds) {
     EXPECT_EQ(reset(), D3D_OK);
-    EXPECT_TRUE(effectState.effectResourcesHeld);
+    EXPECT_EQ(effectState.held, EffectHold::everything);
     EXPECT_TRUE(runtime.violations().empty());
     device->TestCooperativeLevel();
     expectEverythingGivenBack();

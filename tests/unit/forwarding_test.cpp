@@ -172,7 +172,56 @@ TEST_F(ForwardingTest, EveryForwardedDirect3DMethodReachesTheRealObjectUnchanged
         ++forwarded;
         expectForwarded<IDirect3D8>(method, runtime.direct3D(), interceptor, runtime, "d3d1");
     }
-    EXPECT_EQ(forwarded, 13);
+    EXPECT_EQ(forwarded, 14);
+}
+
+// With two objects of each kind alive, every forwarder of each interceptor
+// reaches the object that interceptor was handed out for.
+TEST_F(ForwardingTest, WithTwoObjectsAliveEachInterceptorForwardsToItsOwn) {
+    IDirect3D8* firstDirect3D = createDirect3D();
+    fake::FakeDirect3D* firstRealDirect3D = runtime.direct3D();
+    IDirect3D8* secondDirect3D = createDirect3D();
+    IDirect3DDevice8* firstDevice = createDevice(firstDirect3D);
+    fake::FakeDevice* firstRealDevice = runtime.device();
+    IDirect3DDevice8* secondDevice = createDevice(secondDirect3D);
+    for (const auto& method : direct3DMethods()) {
+        if (replacedOnDirect3D(method.name)) continue;
+        expectForwarded<IDirect3D8>(method, firstRealDirect3D, firstDirect3D, runtime, "d3d1");
+        expectForwarded<IDirect3D8>(method, runtime.direct3D(), secondDirect3D, runtime, "d3d2");
+    }
+    for (const auto& method : deviceMethods()) {
+        if (replacedOnDevice(method.name)) continue;
+        expectForwarded<IDirect3DDevice8>(method, firstRealDevice, firstDevice, runtime, "device1");
+        expectForwarded<IDirect3DDevice8>(method, runtime.device(), secondDevice, runtime, "device2");
+    }
+}
+
+// Once a Release through an interceptor has destroyed its object, every method
+// of that interceptor answers without a call and writes nothing.
+template <class Interface>
+void expectGone(const std::vector<Method<Interface>>& methods, Interface* interceptor, fake::Runtime& runtime) {
+    static const std::vector<std::string> answeringZero = {
+        "AddRef",          "Release",     "GetAvailableTextureMem", "ShowCursor",    "SetCursorPosition",
+        "SetGammaRamp",    "GetGammaRamp", "GetAdapterCount",       "GetAdapterModeCount", "GetAdapterMonitor"};
+    for (const auto& method : methods) {
+        SCOPED_TRACE(method.name);
+        const bool zero = std::count(answeringZero.begin(), answeringZero.end(), method.name) > 0;
+        Outcome outcome = method.call(interceptor, runtime);
+        EXPECT_EQ(outcome.line, "(no call)");
+        EXPECT_EQ(outcome.result, zero ? 0 : static_cast<std::int64_t>(D3DERR_INVALIDCALL));
+        for (const auto& output : outcome.outputs)
+            EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](unsigned char b) { return b == 0; }));
+    }
+}
+
+TEST_F(ForwardingTest, AnInterceptorWhoseObjectItsReleaseDestroyedAnswersWithoutACall) {
+    IDirect3D8* direct3D = createDirect3D();
+    IDirect3DDevice8* device = createDevice(direct3D);
+    ASSERT_EQ(device->Release(), 0u);
+    ASSERT_EQ(direct3D->Release(), 0u);
+    expectGone(deviceMethods(), device, runtime);
+    expectGone(direct3DMethods(), direct3D, runtime);
+    EXPECT_TRUE(runtime.violations().empty());
 }
 
 TEST_F(ForwardingTest, TheInterfacesHaveTheirFullMethodCounts) {

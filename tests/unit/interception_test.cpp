@@ -14,12 +14,13 @@ TEST_F(InterceptionTest, Direct3DCreateFHandsOutAnInterceptorForTheSystemObject)
     ASSERT_NE(direct3D, nullptr);
     EXPECT_NE(direct3D, static_cast<IDirect3D8*>(runtime.direct3D()));
     EXPECT_NE(dynamic_cast<Direct3DInterceptor*>(direct3D), nullptr);
-    EXPECT_EQ(effectState.realDirect3D, runtime.direct3D());
     EXPECT_EQ(runtime.direct3D()->sdkVersion, D3D_SDK_VERSION);
     EXPECT_EQ(takeOutput(), "");
 }
 
-TEST_F(InterceptionTest, ASecondObjectTakesOverEveryInterceptor) {
+// A second object leaves the first interceptor on its own: each, CreateDevice
+// included, acts on the object it was handed out for.
+TEST_F(InterceptionTest, EachDirect3DInterceptorActsOnItsOwnObject) {
     IDirect3D8* first = createDirect3D();
     IDirect3D8* second = createDirect3D();
     ASSERT_NE(first, nullptr);
@@ -27,14 +28,19 @@ TEST_F(InterceptionTest, ASecondObjectTakesOverEveryInterceptor) {
     EXPECT_NE(first, second);
     runtime.log.clear();
     first->GetAdapterCount();
-    EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{"d3d2.GetAdapterCount()"});
+    second->GetAdapterCount();
+    EXPECT_EQ(runtime.log.lines(), (std::vector<std::string>{"d3d1.GetAdapterCount()", "d3d2.GetAdapterCount()"}));
+
+    for (auto [direct3D, name] : {std::pair(first, "d3d1"), std::pair(second, "d3d2")}) {
+        createDevice(direct3D);
+        EXPECT_EQ(runtime.device()->parent()->name(), name);
+    }
 }
 
 TEST_F(InterceptionTest, ARefusedSdkVersionGivesNullAndLeavesEarlierInterceptorsWorking) {
     IDirect3D8* first = createDirect3D();
     runtime.refuseDirect3D = true;
     EXPECT_EQ(Direct3DCreateF(1), nullptr);
-    EXPECT_EQ(effectState.realDirect3D, runtime.direct3D());
     runtime.log.clear();
     first->GetAdapterCount();
     EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{"d3d1.GetAdapterCount()"});
@@ -94,14 +100,14 @@ TEST_F(InterceptionTest, EachDirect3DInterceptorAddsAndReleasesItsOwnObject) {
         EXPECT_EQ(first->Release(), 0u);
         EXPECT_FALSE((newestFirst ? newerReal : olderReal)->alive());
         EXPECT_TRUE(secondReal->alive());
-        // The other methods act on the newest object the game still holds.
+        // The other interceptor goes on with its own object; the released one
+        // reaches nothing any more.
         runtime.log.clear();
-        first->GetAdapterCount();
+        EXPECT_EQ(first->GetAdapterCount(), 0u);
         second->GetAdapterCount();
-        EXPECT_EQ(runtime.log.lines(), std::vector<std::string>(2, secondReal->name() + ".GetAdapterCount()"));
+        EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{secondReal->name() + ".GetAdapterCount()"});
         EXPECT_EQ(second->Release(), 0u);
         EXPECT_FALSE(secondReal->alive());
-        // Gone: its interceptor reaches nothing any more.
         runtime.log.clear();
         EXPECT_EQ(second->AddRef(), 0u);
         EXPECT_EQ(second->Release(), 0u);
@@ -110,16 +116,17 @@ TEST_F(InterceptionTest, EachDirect3DInterceptorAddsAndReleasesItsOwnObject) {
     EXPECT_TRUE(runtime.violations().empty());
 }
 
-TEST_F(InterceptionTest, CreateDeviceHandsOutADeviceInterceptorAndAllActOnTheNewestDevice) {
+TEST_F(InterceptionTest, CreateDeviceHandsOutADeviceInterceptorAndEachActsOnItsOwnDevice) {
     IDirect3D8* direct3D = createDirect3D();
     IDirect3DDevice8* first = createDevice(direct3D);
     IDirect3DDevice8* second = createDevice(direct3D);
     EXPECT_NE(dynamic_cast<DeviceInterceptor*>(first), nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(effectState.realDevice, runtime.device());
+    EXPECT_EQ(effectState.realDevice, runtime.device());  // the effect is on the newest
     runtime.log.clear();
     first->EndScene();
-    EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{"device2.EndScene()"});
+    second->EndScene();
+    EXPECT_EQ(runtime.log.lines(), (std::vector<std::string>{"device1.EndScene()", "device2.EndScene()"}));
 }
 
 TEST_F(InterceptionTest, AFailedCreateDeviceReturnsTheRealResultAndNoDevice) {

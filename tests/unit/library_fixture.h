@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,7 +26,9 @@ struct CleanProcess {
     CleanProcess() { reset(); }
     ~CleanProcess() { reset(); }
     static void reset() {
-        effectState = EffectState{};
+        // A fresh record in the old one's place. What the old one held is not
+        // given back: the runtime it came from may be gone already.
+        new (&effectState) EffectState();
         os::native::reset();
         diagnosticLog.redirect(nullptr);
     }

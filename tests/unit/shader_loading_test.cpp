@@ -59,7 +59,7 @@ TEST_F(ShaderLoadingTest, APixelShaderLoadWritesItsProgressLines) {
     std::vector<unsigned char> big = AssetDirectory::pixelShaderBytes();
     big.resize(1234, 0);  // trailing bytes after the end token
     assets.write("testPS.pso", big);
-    DWORD handle = 0;
+    HeldPixelShader handle;
     loadPixelShader("testPS.pso", handle);
     EXPECT_EQ(takeOutput(), "1\nattempting to load testPS.pso\n2\n3\n1234\n4\n5\n");
     EXPECT_NE(handle, 0u);
@@ -69,7 +69,8 @@ TEST_F(ShaderLoadingTest, APixelShaderLoadWritesItsProgressLines) {
 TEST_F(ShaderLoadingTest, ARefusedShaderWritesItsErrorAndLoadingGoesOn) {
     runtime.scripts.once("CreatePixelShader", D3DERR_INVALIDCALL);
     runtime.scripts.once("CreateVertexShader", D3DERR_INVALIDCALL);
-    DWORD pixel = 77, vertex = 77;
+    HeldPixelShader pixel;
+    HeldVertexShader vertex;
     loadPixelShader("testPS.pso", pixel);
     loadPixelShader("testPS_night.pso", pixel);
     loadVertexShader("testVS.vso", vertex);
@@ -90,7 +91,7 @@ TEST_F(ShaderLoadingTest, AStreamWithoutItsEndIsNeverHandedToThePlatform) {
     };
     for (const auto& bytes : broken) {
         assets.write("testVS.vso", bytes);
-        DWORD handle = 99;
+        HeldVertexShader handle;
         loadVertexShader("testVS.vso", handle);
         EXPECT_EQ(takeOutput(), "attempting to load testVS.vso\nError creating shader\n");
         EXPECT_EQ(handle, 0u);

@@ -34,7 +34,8 @@ TEST_F(WaterPassTest, TwoEntriesAreDrawnInQueueOrderWithAllTheirMessages) {
     queue(second);
     device->SetStreamSource(1, game.vertices, 40);
     device->SetIndices(game.indices, 9);
-    const EffectState before = effectState;
+    const DWORD fogBefore = effectState.gameFogEnable;
+    const bool phaseBefore = effectState.fogOffPhase, redirectBefore = effectState.redirectToReflection;
 
     runPass();
     EXPECT_EQ(passCalls(), joined({setUpCalls(), entryCalls(first, effectState.waterPixelShader),
@@ -48,9 +49,9 @@ TEST_F(WaterPassTest, TwoEntriesAreDrawnInQueueOrderWithAllTheirMessages) {
     EXPECT_EQ(effectState.currentStride, 40u);
     EXPECT_EQ(effectState.currentIndexBuffer, game.indices);
     EXPECT_EQ(effectState.currentBaseVertexIndex, 9u);
-    EXPECT_EQ(effectState.gameFogEnable, before.gameFogEnable);
-    EXPECT_EQ(effectState.fogOffPhase, before.fogOffPhase);
-    EXPECT_EQ(effectState.redirectToReflection, before.redirectToReflection);
+    EXPECT_EQ(effectState.gameFogEnable, fogBefore);
+    EXPECT_EQ(effectState.fogOffPhase, phaseBefore);
+    EXPECT_EQ(effectState.redirectToReflection, redirectBefore);
     EXPECT_EQ(runtime.device()->stream(0), std::make_pair(second.vertices, second.stride));
     EXPECT_EQ(runtime.device()->texture(0), static_cast<IDirect3DBaseTexture8*>(effectState.reflectionTexture));
     EXPECT_EQ(runtime.device()->textureStageState(0, D3DTSS_ADDRESSU), static_cast<DWORD>(D3DTADDRESS_WRAP));
