@@ -76,6 +76,7 @@ source "$here/lib/documented.sh"
 source "$here/lib/baseline_store.sh"
 source "$here/lib/workers.sh"
 source "$here/lib/judgement.sh"
+source "$here/lib/wine_source.sh"
 
 export WINEDEBUG=-all
 started=$SECONDS
@@ -111,7 +112,7 @@ done
 timeout=${timeout:-$([[ $emulated32 == true ]] && echo 3600 || echo 1200)}
 
 # ---- what the runs need
-if ! sources=$("$here/fetch_sources.sh" "$cache" 2>"$out/fetch.log"); then
+if ! sources=$(wine_test_sources "$cache" 2>"$out/fetch.log"); then
   setup_fail "Wine's test sources: $(tail -n 3 "$out/fetch.log" | tr '\n' ' ')"
 fi
 declare -A exe_dir=() dll_path=() baseline_dir=()
