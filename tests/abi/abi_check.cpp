@@ -10,20 +10,17 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "sdk_mapping.h"
+
 // The project's constants, captured before the platform's macros exist.
 #define CAPTURE_CONSTANT(type, name, value) constexpr auto ours_##name = d3d8::name;
 D3D8_CONSTANTS(CAPTURE_CONSTANT)
 #undef CAPTURE_CONSTANT
 
 // The project's method signatures, captured while their type names still mean
-// the project's types: result first, then the parameters.
-template <class... T> struct TypeList {};
+// the project's types.
 namespace d3d8::signatures {
-#define CAPTURE_SIGNATURE(result, name, ...) using name = TypeList<result D3D8_COMMA_TYPES(__VA_ARGS__)>;
-#define CAPTURE_INTERFACE(name, base, own, all) namespace name##_methods { all(CAPTURE_SIGNATURE) }
-D3D8_INTERFACES(CAPTURE_INTERFACE)
-#undef CAPTURE_INTERFACE
-#undef CAPTURE_SIGNATURE
+D3D8_INTERFACES(ABI_CAPTURE_INTERFACE)
 }  // namespace d3d8::signatures
 using OursREFIID = d3d8::REFIID;
 using OursREFGUID = d3d8::REFGUID;
@@ -31,18 +28,7 @@ using OursREFGUID = d3d8::REFGUID;
 #define CINTERFACE
 #include <d3d8.h>
 
-namespace {
-
-// Maps a type spelled with the project's declarations to the same type spelled
-// with the platform's, so that signatures and field types can be compared.
-template <class T> struct Sdk { using type = T; };
-template <class T> using SdkT = typename Sdk<T>::type;
-template <class T> struct Sdk<T*> { using type = SdkT<T>*; };
-template <class T> struct Sdk<const T> { using type = const SdkT<T>; };
-template <class T> struct Sdk<T&> { using type = SdkT<T>&; };
-template <class T, std::size_t N> struct Sdk<T[N]> { using type = SdkT<T>[N]; };
-template <class T, std::size_t N> struct Sdk<const T[N]> { using type = const SdkT<T>[N]; };
-
+// Each of the project's named types maps to the platform's type of that name.
 #define MAP_TYPE(name, ...) template <> struct Sdk<d3d8::name> { using type = ::name; };
 D3D8_STRUCTS(MAP_TYPE)
 D3D8_ENUMS(MAP_TYPE)
@@ -55,9 +41,7 @@ MAP_TYPE(HWND__)
 MAP_TYPE(HMONITOR__)
 #undef MAP_TYPE
 
-template <class A, class B> constexpr bool sameLayout() {
-    return sizeof(A) == sizeof(B) && alignof(A) == alignof(B);
-}
+namespace {
 
 // Base types.
 static_assert(std::is_same_v<d3d8::DWORD, ::DWORD>);
@@ -119,31 +103,9 @@ D3D8_ENUMS(CHECK_ENUM)
 D3D8_CONSTANTS(CHECK_CONSTANT)
 #undef CHECK_CONSTANT
 
-// Interfaces: the platform's C view of each interface is a table of function
-// pointers taking the object first. Every method of the project's table must sit
-// at the same slot with the same signature, and the tables must be equally long.
-template <class This, class Signature> struct CFunction;
-template <class This, class Result, class... Params>
-struct CFunction<This, TypeList<Result, Params...>> {
-    using type = SdkT<Result>(STDMETHODCALLTYPE*)(This*, SdkT<Params>...);
-};
-
-#define SLOT_ENUMERATOR(result, name, ...) slot_##name,
-#define CHECK_METHOD(result, name, ...)                                                     \
-    static_assert(offsetof(Vtbl, name) == slot_##name * sizeof(void*), "slot of " #name);   \
-    static_assert(std::is_same_v<decltype(Vtbl::name),                                      \
-                                 typename CFunction<Theirs, Signatures::name>::type>,       \
-                  "signature of " #name);
-#define CHECK_INTERFACE(name, base, own, all)                                              \
-    namespace check_##name {                                                                \
-    namespace Signatures = d3d8::signatures::name##_methods;                                         \
-    using Theirs = ::name;                                                                  \
-    using Vtbl = ::name##Vtbl;                                                              \
-    enum Slot { all(SLOT_ENUMERATOR) slotCount };                                           \
-    static_assert(sizeof(Vtbl) == slotCount * sizeof(void*), "method count of " #name);     \
-    all(CHECK_METHOD)                                                                       \
-    }
-D3D8_INTERFACES(CHECK_INTERFACE)
+// Interfaces: slot by slot against the platform's C view.
+#define ABI_SIGNATURES d3d8::signatures
+D3D8_INTERFACES(ABI_CHECK_INTERFACE)
 
 }  // namespace
 

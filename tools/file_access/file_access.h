@@ -17,6 +17,7 @@ struct FileState {
     bool exists = false;
     bool regular = false;   // a plain file (not a folder or a device)
     bool readOnly = false;  // read-only attribute, or no write permission for this user
+    std::uint64_t size = 0; // in bytes, of a plain file
 };
 
 std::string fileState(const std::string& path, FileState& state);
@@ -35,6 +36,10 @@ std::string createFileLike(const std::string& path, const std::vector<std::uint8
 std::string moveOver(const std::string& from, const std::string& to);
 
 std::string removeFile(const std::string& path);
+
+// A path in the system's ANSI code page, as the "A" functions of Windows take
+// it, in UTF-8 for the functions above; unchanged where paths are bytes (POSIX).
+std::string pathFromAnsiCodePage(const std::string& path);
 
 // The folder part of `path` ("" for a bare name), with its trailing separator.
 std::string folderOf(const std::string& path);

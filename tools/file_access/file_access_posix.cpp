@@ -96,6 +96,7 @@ std::string fileState(const std::string& path, FileState& state) {
     }
     state.exists = true;
     state.regular = S_ISREG(s.st_mode);
+    state.size = state.regular ? std::uint64_t(s.st_size) : 0;
     // Root may write anything; a file without write permission is still read-only to the tool.
     state.readOnly = (s.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
     return {};
@@ -170,6 +171,8 @@ std::string removeFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return failure("cannot remove " + path);
     return {};
 }
+
+std::string pathFromAnsiCodePage(const std::string& path) { return path; }
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');

@@ -8,11 +8,11 @@ namespace files {
 
 namespace {
 
-std::wstring wide(const std::string& text) {
+std::wstring wide(const std::string& text, UINT codePage = CP_UTF8) {
     if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
     std::wstring result(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), result.data(), length);
+    MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), result.data(), length);
     return result;
 }
 
@@ -109,15 +109,17 @@ std::string move(const std::wstring& from, const std::string& to, DWORD flags, c
 
 std::string fileState(const std::string& path, FileState& state) {
     state = FileState{};
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
         return failure("cannot look at " + path, code);
     }
+    const DWORD attributes = data.dwFileAttributes;
     state.exists = true;
     state.regular = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
     state.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (state.regular) state.size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return {};
 }
 
@@ -166,6 +168,8 @@ std::string removeFile(const std::string& path) {
     if (!DeleteFileW(wide(path).c_str())) return failure("cannot remove " + path);
     return {};
 }
+
+std::string pathFromAnsiCodePage(const std::string& path) { return narrow(wide(path, CP_ACP)); }
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("\\/:");

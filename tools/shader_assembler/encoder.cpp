@@ -21,6 +21,11 @@ constexpr uint32_t kSaturateBit = 1u << 20;
 constexpr int kResultShiftShift = 24;  // destinations: a signed four-bit scale
 constexpr uint32_t kResultShiftMask = 0xFu;
 
+// Vertex declaration token loading constant registers: type 4 in bits 29-31,
+// the register count in bits 25-28, the first register in the low bits.
+constexpr uint32_t kConstantMemoryToken = 4u << 29;
+constexpr int kConstantCountShift = 25;
+
 uint32_t registerBits(const Register& reg) {
     return kParameterBit | (reg.file->type << kRegisterTypeShift) | (reg.number & kRegisterNumberMask);
 }
@@ -48,16 +53,29 @@ uint32_t operandToken(const Operand& operand, const Instruction& instruction) {
     return 0;
 }
 
+void appendDeclarationConstant(const Instruction& def, std::vector<uint32_t>& tokens) {
+    tokens.push_back(kConstantMemoryToken | (1u << kConstantCountShift) | def.operands.front().reg.number);
+    for (size_t i = 1; i < def.operands.size(); ++i) tokens.push_back(std::bit_cast<uint32_t>(def.operands[i].literal));
+}
+
+bool isDef(const Instruction& instruction) { return instruction.info->name == "def"; }
+
 }  // namespace
 
-std::vector<uint32_t> encode(const Program& program) {
-    std::vector<uint32_t> tokens{versionToken(program.version)};
+Encoding encode(const Program& program) {
+    Encoding encoding;
+    std::vector<uint32_t>& tokens = encoding.function;
+    tokens.push_back(versionToken(program.version));
     for (const Instruction& instruction : program.instructions) {
+        if (!isPixelShader(program.version) && isDef(instruction)) {
+            appendDeclarationConstant(instruction, encoding.declarationConstants);
+            continue;
+        }
         tokens.push_back(instruction.info->opcode | (instruction.coissue ? kCoissueBit : 0u));
         for (const Operand& operand : instruction.operands) tokens.push_back(operandToken(operand, instruction));
     }
     tokens.push_back(kEndToken);
-    return tokens;
+    return encoding;
 }
 
 }  // namespace d3d8asm

@@ -54,7 +54,7 @@ constexpr std::array kInstructions{
     InstructionInfo{"expp", 78, "DS", kVertex, false},
     InstructionInfo{"logp", 79, "DS", kVertex, false},
     InstructionInfo{"cnd", 80, "DSSS", kPixel, true},
-    InstructionInfo{"def", 81, "CFFFF", kPixel, false},
+    InstructionInfo{"def", 81, "CFFFF", kAllVersions, false},
     InstructionInfo{"texreg2rgb", 82, "Tt", kPixel12to13, false},
     InstructionInfo{"texdp3tex", 83, "Tt", kPixel12to13, false},
     InstructionInfo{"texm3x2depth", 84, "Tt", kPixel13, false},

@@ -80,11 +80,18 @@ private:
         return end - offset_;
     }
 
-    // Digits, an optional fraction with at least one digit, an optional exponent.
+    // A float suffix 'f' at `offset`: the letter alone, not the start of a word.
+    bool floatSuffixAt(size_t offset) const {
+        return (at(offset) == 'f' || at(offset) == 'F') && !isIdentifierChar(at(offset + 1));
+    }
+
+    // Digits; a fraction ("1.5", or a bare point as in "1." and "1.f"); an
+    // exponent; a float suffix 'f' ("0.5f", "2f"). A point followed by a
+    // letter is not taken: "1.x" is a number and a swizzle.
     size_t numberLength() const {
         size_t end = offset_;
         while (isDigit(at(end))) ++end;
-        if (at(end) == '.' && isDigit(at(end + 1))) {
+        if (at(end) == '.' && (isDigit(at(end + 1)) || !isIdentifierChar(at(end + 1)) || floatSuffixAt(end + 1))) {
             ++end;
             while (isDigit(at(end))) ++end;
         }
@@ -96,6 +103,7 @@ private:
                 while (isDigit(at(end))) ++end;
             }
         }
+        if (floatSuffixAt(end)) ++end;
         return end - offset_;
     }
 

@@ -1,6 +1,8 @@
 // d3d8asm INPUT OUTPUT: assembles a vs.1.1 or ps.1.x source file into a
 // Direct3D 8 shader file (.vso/.pso: little-endian 32-bit tokens). On error it
-// prints "INPUT:LINE:COLUMN: error: message", exits 1 and writes no output.
+// prints "INPUT:LINE:COLUMN: error: message", exits 1 and writes no output;
+// so it does for a vertex shader with def lines, whose constants a shader
+// file cannot carry.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -40,6 +42,11 @@ int run(const std::vector<std::string>& arguments) {
 
     const d3d8asm::AssemblyResult result = d3d8asm::assemble(source);
     if (!result.ok()) return fail(d3d8asm::formatDiagnostic(input, *result.error));
+    // A shader file holds the function alone: the constants would be lost.
+    if (!result.constants.empty()) {
+        return fail(input + ": error: def in a vertex shader sets its constants through the vertex declaration, "
+                            "which a .vso file does not hold; set them with SetVertexShaderConstant instead");
+    }
 
     // Written through a temporary file and a rename: never a part of a shader.
     const std::string writeError = files::replaceFile(output, littleEndianBytes(result.tokens));

@@ -146,14 +146,33 @@ Operand parseSource(TokenCursor& cursor, char kind, ShaderVersion version) {
     return operand;
 }
 
+// The number's text, with a leading point when it starts with one (".5": the
+// lexer reads a point before digits as a Dot, as in "vs.1.1").
+std::string literalText(TokenCursor& cursor, SourcePosition& position) {
+    position = cursor.position();
+    if (!cursor.peekIs(TokenKind::Dot)) return std::string(cursor.expect(TokenKind::Number, "a number").text);
+    const Token& point = cursor.expect(TokenKind::Dot, "'.'");
+    const Token& digits = cursor.expect(TokenKind::Number, "digits after '.'");
+    std::string text(1, '.');  // appended, not "." + ...: see quoted() in text.h
+    text += digits.text;
+    if (digits.position.line != point.position.line || digits.position.column != point.end().column ||
+        digits.text.find('.') != std::string_view::npos) {
+        throw AssemblyError(position, "bad number " + quoted(text));
+    }
+    return text;
+}
+
 Operand parseLiteral(TokenCursor& cursor) {
     const bool negative = cursor.accept(TokenKind::Minus);
     if (!negative) cursor.accept(TokenKind::Plus);
-    const Token& number = cursor.expect(TokenKind::Number, "a number");
+    SourcePosition position;
+    const std::string text = literalText(cursor, position);
+    const bool suffix = text.back() == 'f' || text.back() == 'F';
+    const char* last = text.data() + text.size() - (suffix ? 1 : 0);
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(number.text.data(), number.text.data() + number.text.size(), value);
-    if (error != std::errc() || end != number.text.data() + number.text.size() || !std::isfinite(value)) {
-        throw AssemblyError(number.position, "number " + quoted(number.text) + " does not fit a 32-bit float");
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc() || end != last || !std::isfinite(value)) {
+        throw AssemblyError(position, "number " + quoted(text) + " does not fit a 32-bit float");
     }
     Operand operand;
     operand.kind = Operand::Kind::Literal;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "declaration.h"
+#include "encoder.h"
 #include "operand_parser.h"
 #include "result_modifiers.h"
 #include "text.h"
@@ -81,7 +82,9 @@ public:
         checkOperandCount(instruction, statement, cursor);
         for (size_t i = 0; i < instruction.info->operands.size(); ++i) {
             if (i > 0) cursor.expect(TokenKind::Comma, "','");
+            const SourcePosition operandPosition = cursor.position();
             instruction.operands.push_back(parseOperand(cursor, instruction.info->operands[i], program_.version));
+            if (i == 0) checkDeclarationConstant(instruction, operandPosition);
         }
         cursor.expectEnd();
         program_.instructions.push_back(std::move(instruction));
@@ -108,10 +111,21 @@ private:
                                 std::to_string(starts.size()));
     }
 
-    // def before everything else, phase once, '+' only to pair two arithmetic instructions.
+    // A vertex shader's def goes into its vertex declaration.
+    void checkDeclarationConstant(const Instruction& instruction, SourcePosition position) const {
+        if (isPixelShader(program_.version) || instruction.info->name != "def") return;
+        if (instruction.operands.front().reg.number > kMaxDeclarationConstant) {
+            throw AssemblyError(position, "def in vs.1.1 sets c0 to c" + std::to_string(kMaxDeclarationConstant) +
+                                              " (a vertex declaration addresses no higher constant)");
+        }
+    }
+
+    // In a pixel shader def before everything else (a vertex shader's def
+    // leaves the function, so its place does not matter); phase once; '+' only
+    // to pair two arithmetic instructions.
     void checkPlacement(const Instruction& instruction, const Token& mnemonic, SourcePosition coissuePosition) {
         const InstructionInfo& info = *instruction.info;
-        if (info.name == "def" && !program_.instructions.empty() &&
+        if (info.name == "def" && isPixelShader(program_.version) && !program_.instructions.empty() &&
             program_.instructions.back().info->name != "def") {
             throw AssemblyError(mnemonic.position, "def must come before the other instructions");
         }

@@ -4,8 +4,10 @@
 // an assembler independent of the project's, and writes OUTDIR/<name>.tokens:
 // one token a line as eight hex digits. Without --raw the tokens are first
 // brought to the Direct3D 8 form (toDirect3D8Form below), which is what the
-// project's assembler must produce for the same source. Exits 1 if any input
-// fails. Runs on Windows or under Wine; it declares the little of d3dx9 it
+// project's assembler must produce for the same source; a vertex shader's def
+// constants then go to OUTDIR/<name>.constants in the same form, as the
+// declaration tokens the project's assembler gives for them. Exits 1 if any
+// input fails. Runs on Windows or under Wine; it declares the little of d3dx9 it
 // uses instead of including its headers.
 #include <windows.h>
 
@@ -15,6 +17,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "reference_output.h"
 
 // The ID3DXBuffer interface: IUnknown's three methods, then two of its own.
 // Outside the anonymous namespace: the objects come from d3dx9, and a type the
@@ -49,6 +53,9 @@ constexpr uint32_t kInstructionLengthMask = 0x0F000000u;
 constexpr uint32_t kParameterBit = 0x80000000u;
 constexpr uint32_t kWriteMaskBits = 0x000F0000u;
 constexpr uint32_t kWriteMaskX = 0x00010000u;
+constexpr uint32_t kRegisterNumberMask = 0x7FFu;
+// D3DVSD_CONST(register, 1): token type 4 in bits 29-31, a count of 1 in bits 25-28.
+constexpr uint32_t kConstantMemoryToken = (4u << 29) | (1u << 25);
 
 bool isScalarVertexOutput(uint32_t parameter) {
     const uint32_t type = (parameter >> 28) & 0x7u;
@@ -68,17 +75,24 @@ bool isScalarVertexOutput(uint32_t parameter) {
 //  - oFog and oPts: d3dx9 writes these destinations with the full write mask
 //    whatever mask the source gives; they are scalar registers, and the
 //    Direct3D 8 form carries the .x mask the source writes. Set to .x.
+//  - def in a vertex shader: d3dx9 keeps it in the function (first, wherever
+//    the source has it). A Direct3D 8 vertex shader loads such constants from
+//    its vertex declaration: each def leaves the function and becomes a
+//    constant-memory token (D3DVSD_CONST(register, 1)) and its four values, in
+//    source order, in `constants`.
 // Everything else is taken as it is, after two checks that fail loudly if
 // they ever stop holding: the version is 1.x, and instruction tokens leave
 // the instruction-length field (bits 24-27) empty, as Direct3D 8 does (d3dx9
 // fills it only from shader model 2).
-bool toDirect3D8Form(const std::vector<uint32_t>& in, std::vector<uint32_t>& out, std::string& error) {
+bool toDirect3D8Form(const std::vector<uint32_t>& in, std::vector<uint32_t>& out, std::vector<uint32_t>& constants,
+                     std::string& error) {
     const bool vertexShader = !in.empty() && (in[0] & 0xFFFF0000u) == 0xFFFE0000u;
     if (in.empty() || (in[0] & 0xFF00u) != 0x0100u) {
         error = "not a version 1.x shader";
         return false;
     }
     out.assign(1, in[0]);
+    constants.clear();
     size_t i = 1;
     while (i < in.size() && in[i] != kEndToken) {
         const uint32_t instruction = in[i];
@@ -101,6 +115,16 @@ bool toDirect3D8Form(const std::vector<uint32_t>& in, std::vector<uint32_t>& out
             i += 1 + parameters;
             continue;
         }
+        if (vertexShader && opcode == kDefineOpcode) {
+            if (i + 5 >= in.size()) {
+                error = "def cut short at token " + std::to_string(i);
+                return false;
+            }
+            constants.push_back(kConstantMemoryToken | (in[i + 1] & kRegisterNumberMask));
+            constants.insert(constants.end(), in.begin() + long(i) + 2, in.begin() + long(i) + 6);
+            i += 1 + parameters;
+            continue;
+        }
         out.push_back(instruction);
         for (size_t p = 0; p < parameters && i + 1 + p < in.size(); ++p) {
             uint32_t parameter = in[i + 1 + p];
@@ -119,12 +143,6 @@ bool toDirect3D8Form(const std::vector<uint32_t>& in, std::vector<uint32_t>& out
     return true;
 }
 
-std::string baseName(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 bool assembleOne(AssembleShaderFunction assembleShader, const std::string& input, const std::string& outputDir,
                  bool raw) {
@@ -149,23 +167,15 @@ bool assembleOne(AssembleShaderFunction assembleShader, const std::string& input
     const auto* words = static_cast<const uint32_t*>(shader.buffer->GetBufferPointer());
     const std::vector<uint32_t> tokens(words, words + shader.buffer->GetBufferSize() / 4);
     std::vector<uint32_t> converted;
+    std::vector<uint32_t> constants;
     std::string error;
-    if (!raw && !toDirect3D8Form(tokens, converted, error)) {
+    if (!raw && !toDirect3D8Form(tokens, converted, constants, error)) {
         std::fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
         return false;
     }
-    const std::string outputPath = outputDir + "/" + baseName(input) + ".tokens";
-    std::ofstream output(outputPath, std::ios::binary);
-    for (uint32_t token : raw ? tokens : converted) {
-        char line[16];
-        std::snprintf(line, sizeof line, "%08x\n", (unsigned)token);
-        output << line;
-    }
-    if (!output.flush()) {
-        std::fprintf(stderr, "%s: cannot write\n", outputPath.c_str());
-        return false;
-    }
-    return true;
+    const std::string stem = outputStem(outputDir, input);
+    if (!writeWords(stem + ".tokens", raw ? tokens : converted)) return false;
+    return constants.empty() || writeWords(stem + ".constants", constants);
 }
 
 }  // namespace
