@@ -98,4 +98,14 @@ TEST_F(AssemblerCli, MissingInputOrUnwritableOutputFails) {
     EXPECT_NE(stderr_.find("good.vso: error: cannot create a file beside"), std::string::npos) << stderr_;
 }
 
+// A shader file cannot carry a vertex shader's declaration constants: refused, nothing written.
+TEST_F(AssemblerCli, VertexShaderWithDefIsRefused) {
+    const fs::path input = write("def.vsh", "vs.1.1\ndef c95, 0.5, 0.5, 0.5, 0.5\nmad oPos, v0, c95, c95\n");
+    EXPECT_EQ(run(input, dir_ / "def.vso"), 1);
+    EXPECT_EQ(stderr_, input.string() + ": error: def in a vertex shader sets its constants through the vertex "
+                                        "declaration, which a .vso file does not hold; set them with "
+                                        "SetVertexShaderConstant instead\n");
+    EXPECT_EQ(filesInDir(), (std::set<std::string>{"def.vsh"}));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The assembler against d3dx9: every corpus file must assemble to the tokens
-// that tests/wine/check_assembler.sh produced for it, word for word.
+// that tests/wine/check_assembler.sh produced for it, word for word, and a
+// vertex shader with def lines to the declaration constants it produced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +79,9 @@ TEST_P(CorpusFile, AssemblesToTheReferenceTokens) {
     const AssemblyResult result = assemble(readText(source));
     ASSERT_TRUE(result.ok()) << formatDiagnostic(source.string(), *result.error);
     EXPECT_EQ(hexWords(result.tokens), expectedWords(expected));
+    // No file where the shader has no declaration constants.
+    const fs::path constants = kExpected / (source.stem().string() + ".constants");
+    EXPECT_EQ(hexWords(result.constants), fs::exists(constants) ? expectedWords(constants) : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, ::testing::ValuesIn(corpusFiles()),

@@ -39,6 +39,11 @@ const BadSource kBadSources[] = {
     {"DefNeedsNumbers", "ps.1.1\ndef c0, 1, 2, x, 4\n", 2, 15, "expected a number, found 'x'"},
     {"DefNumberTooLarge", "ps.1.1\ndef c0, 1e99, 0, 0, 0\n", 2, 9, "number '1e99' does not fit a 32-bit float"},
     {"DefSetsConstants", "ps.1.1\ndef r0, 1, 2, 3, 4\n", 2, 5, "expected a constant register c#, found 'r0'"},
+    {"VertexDefAboveTheDeclarationRange", "vs.1.1\ndef c128, 1, 2, 3, 4\n", 2, 5,
+     "def in vs.1.1 sets c0 to c127 (a vertex declaration addresses no higher constant)"},
+    {"DefPointApartFromItsDigits", "ps.1.1\ndef c0, . 5, 0, 0, 0\n", 2, 9, "bad number '.5'"},
+    {"DefTwoPoints", "ps.1.1\ndef c0, .5.5, 0, 0, 0\n", 2, 9, "bad number '.5.5'"},
+    {"DefSuffixStartsAWord", "ps.1.1\ndef c0, 1fx, 0, 0, 0\n", 2, 10, "expected ',', found 'fx'"},
     {"PhaseTwice", "ps.1.4\nphase\nphase\n", 3, 1, "phase may appear only once"},
     // Registers.
     {"UnknownRegister", "vs.1.1\nmov r0, q0\n", 2, 9, "unknown register 'q0'"},

@@ -21,6 +21,9 @@ const Spelling kSpellings[] = {
     {"DivideByAlphaIsDivideByW", "ps.1.4\ntexld r0, t0_da.xyw\n", "ps.1.4\ntexld r0, t0_dw.xyw\n"},
     {"ColourLettersInVertexShader", "vs.1.1\nmov r0.rgb, v0.abgr\n", "vs.1.1\nmov r0.xyz, v0.wzyx\n"},
     {"ExponentsInDef", "ps.1.1\ndef c0, 2e-3, 1.5E2, -3e0, +1\n", "ps.1.1\ndef c0, 0.002, 150, -3, 1\n"},
+    {"FloatSuffixInAnyCase", "ps.1.1\ndef c0, 0.5F, 2F, 1e1f, -.25F\n", "ps.1.1\ndef c0, 0.5, 2, 10, -0.25\n"},
+    {"VertexDefAnywhere", "vs.1.1\nmov oPos, v0\ndef c1, 1, 2, 3, 4\nmov oD0, c1\n",
+     "vs.1.1\ndef c1, 1, 2, 3, 4\nmov oPos, v0\nmov oD0, c1\n"},
     {"BracketedConstant", "vs.1.1\nadd r0, c[5], c[0]\n", "vs.1.1\nadd r0, c5, c0\n"},
     {"ResultModifiersInAnyOrder", "ps.1.4\nmul_sat_d8 r0, r1, r2\n", "ps.1.4\nmul_d8_sat r0, r1, r2\n"},
     {"ScalarOutputWithoutMask", "vs.1.1\nmov oFog, r0.x\nmov oPts, r0.y\n", "vs.1.1\nmov oFog.x, r0.x\nmov oPts.x, r0.y\n"},
@@ -39,6 +42,7 @@ TEST_P(SpellingTest, AssemblesLikeThePlainForm) {
     ASSERT_TRUE(variant.ok()) << variant.error->message;
     ASSERT_TRUE(plain.ok()) << plain.error->message;
     EXPECT_EQ(variant.tokens, plain.tokens);
+    EXPECT_EQ(variant.constants, plain.constants);
 }
 
 INSTANTIATE_TEST_SUITE_P(Assembler, SpellingTest, ::testing::ValuesIn(kSpellings),
@@ -56,6 +60,17 @@ TEST(AssemblerTokens, DivideModifiersAreNineAndTen) {
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.tokens, (std::vector<uint32_t>{0xFFFF0104u, 0x42u, 0x800F0000u, 0xB9E40000u, 0x40u, 0x800F0001u,
                                                     0xBAF40001u, 0x0000FFFFu}));
+}
+
+// D3DVSD_CONST(register, 1) and the four values, for each def in source order;
+// nothing of them in the function.
+TEST(AssemblerTokens, VertexDefIsADeclarationConstant) {
+    const d3d8asm::AssemblyResult result =
+        d3d8asm::assemble("vs.1.1\ndef c127, 1, 0, 0, -2\nmov oPos, c127\ndef c0, 0.5, 0, 0, 0\n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.tokens, (std::vector<uint32_t>{0xFFFE0101u, 0x00000001u, 0xC00F0000u, 0xA0E4007Fu, 0x0000FFFFu}));
+    EXPECT_EQ(result.constants, (std::vector<uint32_t>{0x8200007Fu, 0x3F800000u, 0, 0, 0xC0000000u, 0x82000000u,
+                                                       0x3F000000u, 0, 0, 0}));
 }
 
 }  // namespace

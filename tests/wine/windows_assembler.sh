@@ -8,7 +8,10 @@
 #    mistake in one source it fails with the host's diagnostic and leaves that
 #    shader's file as it was;
 #  - every file of the assembler corpus (tests/assembler/corpus) gives the same
-#    tokens as the host build's d3d8asm;
+#    tokens as the host build's d3d8asm, or the same refusal (a vertex shader
+#    with def lines, whose constants a shader file cannot carry);
+#  - the D3DX 8 functions of the engine tier as a client engine links and calls
+#    them (tests/engine/d3dx8/client_check.cpp): every check of it passes;
 #  - a source with an error gives the host's diagnostic line, exit status 1,
 #    and leaves the earlier output as it was; an output folder that does not
 #    exist gives the host's message up to the system's own words.
@@ -48,7 +51,8 @@ elif [[ $windows == *64* ]]; then
 fi
 host_asm=$native/tools/shader_assembler/d3d8asm
 windows_asm=$windows/tools/shader_assembler/d3d8asm.exe
-for file in "$host_asm" "$windows_asm" "$native/assets/testVS.vso"; do
+d3dx8_client=$windows/tests/engine/d3dx8/d3dx8_client_check.exe
+for file in "$host_asm" "$windows_asm" "$d3dx8_client" "$native/assets/testVS.vso"; do
   [[ -e $file ]] || { fail "build outputs present" "missing $file"; exit 1; }
 done
 
@@ -102,18 +106,39 @@ cp "$windows_asm" "$root"/tests/assembler/corpus/*.[vp]sh "$corpus/"
 script=$corpus/all.cmd
 for source in "$corpus"/*.[vp]sh; do
   name=$(basename "$source")
-  printf 'd3d8asm.exe %s %s.win\r\n' "$name" "$name" >>"$script"
-  (cd "$corpus" && "$host_asm" "$name" "$name.host")
+  printf 'd3d8asm.exe %s %s.win 2>%s.winerr\r\n' "$name" "$name" "$name" >>"$script"
+  (cd "$corpus" && "$host_asm" "$name" "$name.host" 2>"$name.hosterr")
 done
 win_run "$corpus" corpus cmd /c all.cmd
 count=0
 for source in "$corpus"/*.[vp]sh; do
   name=$(basename "$source")
   count=$((count + 1))
-  expect "corpus $name: the same tokens as the host build" "$(cmp "$corpus/$name.win" "$corpus/$name.host" 2>&1 | head -n1)" \
-    cmp -s "$corpus/$name.win" "$corpus/$name.host"
+  if [[ -e $corpus/$name.host ]]; then
+    expect "corpus $name: the same tokens as the host build" "$(cmp "$corpus/$name.win" "$corpus/$name.host" 2>&1 | head -n1)" \
+      cmp -s "$corpus/$name.win" "$corpus/$name.host"
+  else
+    windows_error=$(sed 's/\r$//' "$corpus/$name.winerr")
+    expect "corpus $name: refused as the host build refuses it" \
+      "Windows '$windows_error', host '$(cat "$corpus/$name.hosterr")'" \
+      test ! -e "$corpus/$name.win" -a -s "$corpus/$name.hosterr" -a "$windows_error" == "$(cat "$corpus/$name.hosterr")"
+  fi
 done
 note "corpus: $count files"
+
+# The D3DX 8 functions through the header a client engine compiles with.
+client=$work/d3dx8
+mkdir -p "$client"
+cp "$d3dx8_client" "$client/"
+win_run "$client" client d3dx8_client_check.exe
+while IFS= read -r line; do
+  case $line in
+    PASS:*) pass "d3dx8 client: ${line#PASS: }" ;;
+    FAIL:*) line=${line#FAIL: } why=${line#* (}; fail "d3dx8 client: ${line%% (*}" "${why%)}" ;;
+  esac
+done <"$client/client.out"
+expect "d3dx8 client: exit status 0" "status $(cat "$client/client.status"): $(head -c 300 "$client/client.err")" \
+  test "$(cat "$client/client.status")" == 0
 
 # An error: the same diagnostic, and the earlier output left as it was.
 errors=$work/errors

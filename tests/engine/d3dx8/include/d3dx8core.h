@@ -35,15 +35,24 @@ DECLARE_INTERFACE_(ID3DXBuffer, IUnknown)
 extern "C" {
 #endif
 
-// Assembles vs.1.1 or ps.1.x source of SourceLength bytes. On success *Code holds
-// the shader's function tokens (and *Constants, when asked for, the declaration
-// tokens of a vertex shader's def constants, or nothing); on failure *Errors
-// holds the diagnostics as NUL-terminated text.
+// Assembles vs.1.1 or ps.1.x source of SourceLength bytes (NULs that end it are
+// not part of it). D3D_OK: *Code holds the shader's function tokens, and
+// *Constants, when asked for, the declaration tokens of a vertex shader's def
+// lines (D3DVSD_CONST(register, 1) and four values each, to go before the
+// declaration's D3DVSD_END), an empty buffer when there are none; *Errors is
+// null. Failure (D3DERR_INVALIDCALL for a null Source or Code or an unknown
+// flag, D3DXERR_INVALIDDATA 0x88760B59 when the source does not assemble or its
+// file cannot be read, E_OUTOFMEMORY): *Code and *Constants are null and
+// *Errors holds NUL-terminated text, a line per diagnostic:
+// "memory:LINE:COLUMN: error: ..." (the file's name instead of "memory" for
+// the file function).
 HRESULT WINAPI D3DXAssembleShader(LPCVOID Source, UINT SourceLength, DWORD Flags,
                                   LPD3DXBUFFER* Constants, LPD3DXBUFFER* Code,
                                   LPD3DXBUFFER* Errors);
 
-// The same for the source held in the file SourceFile (a path in the ANSI code page).
+// The same for the source held in the file SourceFile (a path in the ANSI code
+// page); a file that is missing, not a plain file or over 64 MiB fails with
+// "SourceFile: error: <why>".
 HRESULT WINAPI D3DXAssembleShaderFromFileA(LPCSTR SourceFile, DWORD Flags,
                                            LPD3DXBUFFER* Constants, LPD3DXBUFFER* Code,
                                            LPD3DXBUFFER* Errors);
