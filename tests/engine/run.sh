@@ -70,6 +70,7 @@ source "$here/lib/scene_runs.sh"
 source "$here/lib/comparisons.sh"
 source "$here/lib/documented.sh"
 source "$here/lib/timing.sh"
+source "$here/lib/shader_check.sh"
 
 export WINEDEBUG=-all
 started=$SECONDS
@@ -184,6 +185,7 @@ check_scene() {
   local label=$1 scene_out=$2 scene=$3 comparison=$4 scene_started=$SECONDS
   plain_run "$scene_out" "$scene"
   check_exit "$label plain" "$scene_out/plain" "$scene"
+  collect_shaders "$scene_out" "$scene"
   if via_run "$label" "$scene_out" "$scene"; then
     check_exit "$label through the library" "$scene_out/via" "$scene"
     check_library_present "$label through the library" "$scene_out/via" "$scene"
@@ -200,6 +202,10 @@ check_scene() {
 for arch in $arches; do
   run_arch "$arch"
 done
-((timing)) && timing_summary
+if ((timing)); then
+  timing_summary
+elif [[ -n $arches ]]; then
+  check_shaders
+fi
 note "engine tier: $((SECONDS - started)) s wall time"
 ((failures == 0))
