@@ -38,6 +38,15 @@ std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) { putN(bytes, at, value, 4); }
 void put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) { putN(bytes, at, value, 2); }
 
+std::vector<std::size_t> offsetsOf(const std::vector<std::uint8_t>& bytes, const std::string& text) {
+    std::vector<std::size_t> offsets;
+    for (auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end()); at != bytes.end();
+         at = std::search(at + 1, bytes.end(), text.begin(), text.end())) {
+        offsets.push_back(std::size_t(at - bytes.begin()));
+    }
+    return offsets;
+}
+
 std::uint32_t referenceChecksum(const std::vector<std::uint8_t>& bytes, std::uint32_t checkSumOffset) {
     std::vector<std::uint8_t> copy = bytes;
     put32(copy, checkSumOffset, 0);
@@ -57,7 +66,7 @@ BuiltPe buildPe(const ImageRecipe& recipe) {
     const std::uint32_t optionalSize = recipe.is64 ? 240 : 224;
     const std::uint32_t optional = ntOffset + 24;
     const std::uint32_t sectionTable = optional + optionalSize;
-    const std::uint32_t sectionCount = 2;
+    const std::uint32_t sectionCount = 2 + std::uint32_t(recipe.sections.size());
     const std::uint32_t boundDirectory = sectionTable + sectionCount * 40;
     const std::uint32_t sizeOfHeaders = 0x400;
     const std::uint32_t textRva = recipe.lowAlignment ? sizeOfHeaders : 0x1000;
@@ -103,6 +112,31 @@ BuiltPe buildPe(const ImageRecipe& recipe) {
         put32(data.bytes, at + 16, std::uint32_t(dataRva + iats[i]));
     }
     for (const std::string& s : recipe.strings) data.text(s);
+    std::size_t exportDirectory = 0, exportSize = 0;
+    if (!recipe.exports.empty()) {
+        // The directory, the function and name tables, the ordinals, then the names (sorted, as the loader expects).
+        std::vector<std::string> names = recipe.exports;
+        std::sort(names.begin(), names.end());
+        const std::size_t count = names.size();
+        exportDirectory = data.reserve(40, 4);
+        const std::size_t functions = data.reserve(count * 4, 4);
+        const std::size_t nameTable = data.reserve(count * 4, 4);
+        const std::size_t ordinals = data.reserve(count * 2, 2);
+        const std::size_t dllName = data.text(recipe.isDll ? "test.dll" : "test.exe");
+        put32(data.bytes, exportDirectory + 12, std::uint32_t(dataRva + dllName));
+        put32(data.bytes, exportDirectory + 16, 1);
+        put32(data.bytes, exportDirectory + 20, std::uint32_t(count));
+        put32(data.bytes, exportDirectory + 24, std::uint32_t(count));
+        put32(data.bytes, exportDirectory + 28, std::uint32_t(dataRva + functions));
+        put32(data.bytes, exportDirectory + 32, std::uint32_t(dataRva + nameTable));
+        put32(data.bytes, exportDirectory + 36, std::uint32_t(dataRva + ordinals));
+        for (std::size_t i = 0; i < count; ++i) {
+            put32(data.bytes, functions + i * 4, textRva);
+            put32(data.bytes, nameTable + i * 4, std::uint32_t(dataRva + data.text(names[i])));
+            put16(data.bytes, ordinals + i * 2, std::uint16_t(i));
+        }
+        exportSize = data.bytes.size() - exportDirectory;
+    }
     std::size_t delay = 0;
     if (!recipe.delayLoad.empty()) {
         const std::size_t name = data.text(recipe.delayLoad);
@@ -145,7 +179,16 @@ BuiltPe buildPe(const ImageRecipe& recipe) {
     put32(out, optional + 36, fileAlignment);
     put16(out, optional + 40, 4);  // operating system version
     put16(out, optional + 48, 4);  // subsystem version
-    put32(out, optional + 56, std::uint32_t(dataRva + align(dataVirtualSize, sectionAlignment)));
+    // More sections after .rdata, each at the next aligned address and file offset.
+    std::uint32_t nextRva = std::uint32_t(dataRva + align(dataVirtualSize, sectionAlignment));
+    std::uint32_t nextRaw = sizeOfHeaders + fileAlignment + dataRawSize;
+    for (const TestSection& extra : recipe.sections) {
+        built.sectionRvas.push_back(nextRva);
+        built.sectionOffsets.push_back(nextRaw);
+        nextRva += std::uint32_t(align(std::max<std::size_t>(extra.contents.size(), 1), sectionAlignment));
+        nextRaw += std::uint32_t(align(extra.contents.size(), fileAlignment));
+    }
+    put32(out, optional + 56, nextRva);
     put32(out, optional + 60, sizeOfHeaders);
     built.checkSumOffset = optional + 64;
     put16(out, optional + 68, 2);  // Windows GUI
@@ -157,6 +200,10 @@ BuiltPe buildPe(const ImageRecipe& recipe) {
         const std::size_t iatEnd = iats.back() + (recipe.imports.back().functions.size() + 1) * thunk;
         put32(out, directories + 12 * 8, std::uint32_t(dataRva + iats.front()));
         put32(out, directories + 12 * 8 + 4, std::uint32_t(iatEnd - iats.front()));
+    }
+    if (!recipe.exports.empty()) {
+        put32(out, directories, std::uint32_t(dataRva + exportDirectory));
+        put32(out, directories + 4, std::uint32_t(exportSize));
     }
     if (!recipe.delayLoad.empty()) {
         put32(out, directories + 13 * 8, std::uint32_t(dataRva + delay));
@@ -177,8 +224,18 @@ BuiltPe buildPe(const ImageRecipe& recipe) {
         put32(out, at + 20, raw);
         put32(out, at + 36, flags);
     };
-    section(0, ".text", 0x40, textRva, fileAlignment, textRaw, 0x60000020);
+    // Code: breakpoints standing in for it, then any text it holds.
+    std::vector<std::uint8_t> code(0x40, 0xCC);
+    for (const std::string& text : recipe.codeStrings) code.insert(code.end(), text.c_str(), text.c_str() + text.size() + 1);
+    section(0, ".text", std::uint32_t(code.size()), textRva, fileAlignment, textRaw, 0x60000020);
     section(1, ".rdata", dataVirtualSize, dataRva, dataRawSize, dataRaw, 0x40000040);
+    built.dataSectionOffset = dataRaw;
+    for (std::size_t i = 0; i < recipe.sections.size(); ++i) {
+        const TestSection& extra = recipe.sections[i];
+        const std::uint32_t size = std::uint32_t(extra.contents.size());
+        section(std::uint32_t(2 + i), extra.name.c_str(), std::max<std::uint32_t>(size, 1), built.sectionRvas[i],
+                std::uint32_t(align(size, fileAlignment)), size == 0 ? 0 : built.sectionOffsets[i], extra.characteristics);
+    }
 
     std::size_t headerDataEnd = boundDirectory;
     if (recipe.bound) {
@@ -199,7 +256,13 @@ BuiltPe buildPe(const ImageRecipe& recipe) {
 
     // Section data.
     out.resize(dataRaw, 0xCC);  // .text: breakpoints standing in for code
+    std::copy(code.begin(), code.end(), out.begin() + textRaw);
     out.insert(out.end(), data.bytes.begin(), data.bytes.end());
+    for (const TestSection& extra : recipe.sections) {
+        std::vector<std::uint8_t> contents = extra.contents;
+        contents.resize(align(contents.size(), fileAlignment), 0);
+        out.insert(out.end(), contents.begin(), contents.end());
+    }
     if (recipe.symbolTable) {
         put32(out, ntOffset + 12, std::uint32_t(out.size()));
         put32(out, ntOffset + 16, 2);

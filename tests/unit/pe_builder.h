@@ -20,6 +20,13 @@ struct TestImport {
     bool noNameTable = false;            // OriginalFirstThunk 0: the IAT alone holds the names
 };
 
+// A section after .rdata, with the given flags and contents.
+struct TestSection {
+    std::string name;
+    std::uint32_t characteristics = 0;
+    std::vector<std::uint8_t> contents;  // its VirtualSize is their size
+};
+
 struct ImageRecipe {
     bool is64 = false;
     bool isDll = false;
@@ -34,7 +41,10 @@ struct ImageRecipe {
     std::vector<std::uint8_t> overlay;      // bytes after the last section
     bool symbolTable = false;      // COFF symbols and strings after the sections
     std::string delayLoad;         // a DLL in the delay-load directory
-    std::vector<std::string> strings;  // more text in the data section (a DLL name for LoadLibrary)
+    std::vector<std::string> strings;  // more text in the data section (a DLL name for LoadLibrary), each NUL-terminated
+    std::vector<std::string> codeStrings;  // text in the code section, each NUL-terminated
+    std::vector<std::string> exports;  // names in an export directory in the data section, all at the code's start
+    std::vector<TestSection> sections;  // more sections after .rdata
 };
 
 struct BuiltPe {
@@ -44,7 +54,13 @@ struct BuiltPe {
     std::uint32_t checkSumOffset = 0;
     std::uint32_t sectionTableOffset = 0;
     std::uint32_t dataSectionRva = 0;
+    std::uint32_t dataSectionOffset = 0;    // its file offset
+    std::vector<std::uint32_t> sectionOffsets;  // file offset of each of recipe.sections
+    std::vector<std::uint32_t> sectionRvas;
 };
+
+// File offsets at which `text` occurs in `bytes`.
+std::vector<std::size_t> offsetsOf(const std::vector<std::uint8_t>& bytes, const std::string& text);
 
 BuiltPe buildPe(const ImageRecipe& recipe);
 

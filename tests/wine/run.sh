@@ -8,7 +8,8 @@
 #                         [--windows-build DIR]
 #   --core           the core checks only: the control and plain scene runs (set-up lines,
 #                    shaders accepted, reflections, water drawn), the missing-shader run, one
-#                    recorded loop, the install tool's patch and restore and the wrapper run;
+#                    recorded loop, the install tool's patch and restore (through the import and
+#                    at run time) and the wrapper run;
 #                    for 32-bit Wine under emulation, where every run takes minutes
 #   --keep-animation where to copy the recorded loop of the water (an APNG), for the browser check
 #   --native-build   where the native preset was built (assets, image_stats, apng_frames); default build/native
@@ -59,7 +60,8 @@ image_stats=$native/tools/image_stats/image_stats
 
 missing=()
 for file in "$dll" "$demo_exe" "$image_stats" "$animation_frames" "$assets/testVS.vso" "$assets/water_normal_28.dds" \
-  "$install_tool" "$host_install_tool" "$windows/tools/demo/demo_import.exe" "$stand_ins/stand_in_d3d8.dll"; do
+  "$install_tool" "$host_install_tool" "$windows/tools/demo/demo_import.exe" "$windows/tools/demo/demo_runtime_load.exe" \
+  "$stand_ins/stand_in_d3d8.dll"; do
   [[ -e $file ]] || missing+=("$file")
 done
 if ((${#missing[@]})); then
@@ -95,6 +97,7 @@ if $core; then
   timed "missing shader run" check_missing_shader
   timed "recorded loop" check_animation_mapping
   timed "install tool runs (unpatched, patched, restored)" check_install_tool
+  timed "install tool runs, a game loading Direct3D at run time" check_install_tool_runtime
   timed "wrapper run" check_wrapper_runtime
 else
   timed "scene runs (control, plain, colours, no trigger)" check_pictures
@@ -106,6 +109,7 @@ else
   timed "install tool runs (unpatched, patched, restored)" check_install_tool
   timed "install tool runs, two imports from d3d8.dll" check_install_tool_split
   timed "install tool run, no padding (a new section)" check_install_tool_new_section
+  timed "install tool runs, a game loading Direct3D at run time" check_install_tool_runtime
   timed "runtime choice runs (wrapper, none, without Direct3DCreate8, the library itself)" check_runtime_choice
 fi
 note "$arch-bit total: $((SECONDS - start)) s"

@@ -41,6 +41,10 @@ std::string removeFile(const std::string& path);
 // it, in UTF-8 for the functions above; unchanged where paths are bytes (POSIX).
 std::string pathFromAnsiCodePage(const std::string& path);
 
+// The names of the entries of `folder` ("" for the current folder), without
+// "." and "..", in no particular order.
+std::string listFolder(const std::string& folder, std::vector<std::string>& names);
+
 // The folder part of `path` ("" for a bare name), with its trailing separator.
 std::string folderOf(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,6 +174,22 @@ std::string removeFile(const std::string& path) {
 }
 
 std::string pathFromAnsiCodePage(const std::string& path) { return path; }
+
+std::string listFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    const std::string name = folder.empty() ? "." : folder;
+    DIR* directory = ::opendir(name.c_str());
+    if (!directory) return failure("cannot list the folder " + name);
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") names.push_back(entryName);
+        errno = 0;
+    }
+    const std::string error = errno != 0 ? failure("cannot list the folder " + name) : std::string();
+    ::closedir(directory);
+    return error;
+}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');

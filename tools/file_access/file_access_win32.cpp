@@ -171,6 +171,21 @@ std::string removeFile(const std::string& path) {
 
 std::string pathFromAnsiCodePage(const std::string& path) { return narrow(wide(path, CP_ACP)); }
 
+std::string listFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((wide(folder) + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return failure("cannot list the folder " + (folder.empty() ? "." : folder));
+    do {
+        const std::string name = narrow(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    const DWORD code = GetLastError();
+    FindClose(search);
+    if (code != ERROR_NO_MORE_FILES) return failure("cannot list the folder " + (folder.empty() ? "." : folder), code);
+    return {};
+}
+
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("\\/:");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "file_access.h"
@@ -7,6 +9,7 @@
 #include "inspection.h"
 #include "patch.h"
 #include "pe_image.h"
+#include "runtime_install.h"
 
 namespace install {
 
@@ -52,7 +55,7 @@ std::string joined(const std::vector<std::string>& names) {
 void noteLibrary(const std::string& path, bool is64, std::ostream& out) {
     const std::string folder = folderOf(path);
     const std::string library = folder + pe::libraryDll;
-    const char* build = is64 ? "the 64-bit build, dist/win64/d3d8water.dll" : "the 32-bit build, dist/d3d8water.dll";
+    const std::string build = libraryBuild(is64);
     std::vector<std::uint8_t> bytes;
     FileState state;
     if (!fileState(library, state).empty() || !state.exists) {
@@ -83,10 +86,74 @@ std::vector<std::uint8_t> patchedForm(const std::vector<std::uint8_t>& original)
 bool pointsAtLibrary(const std::vector<std::uint8_t>& bytes) {
     try {
         const pe::PeImage image(bytes);
-        return pe::inspect(image, pe::readImports(image)).state == pe::ImportState::pointsAtLibrary;
+        return pe::pointsAtLibrary(pe::inspect(image, pe::readImports(image)));
     } catch (const pe::PeError&) {
         return false;
     }
+}
+
+// The inspection of a file that reads as a program, or nullopt.
+std::optional<pe::Inspection> inspection(const std::vector<std::uint8_t>& bytes) {
+    try {
+        const pe::PeImage image(bytes);
+        return pe::inspect(image, pe::readImports(image));
+    } catch (const pe::PeError&) {
+        return std::nullopt;
+    }
+}
+
+bool runtimeForm(const std::optional<pe::Inspection>& found, pe::RuntimeLoad load) {
+    return found && found->state == pe::ImportState::noImport && found->runtimeLoad == load;
+}
+
+// Lines on a program of the run-time form: what else in its folder reaches
+// d3d8.dll, and a program that never spells the DLL's name.
+void noteRuntimeNeighbours(const std::string& path, const pe::Inspection& found, std::ostream& out) {
+    if (!found.namesRuntime) {
+        out << "  warning: it never spells d3d8.dll; if it loads Direct3D from a file of another name, that file, "
+               "not the library, is asked for Direct3DCreateF\n";
+    }
+    const std::vector<std::string> users = folderNeighbours(path).unpatched;
+    if (users.empty()) return;
+    // A few by name: a folder full of them needs no longer line to be noticed.
+    constexpr std::size_t named = 4;
+    std::vector<std::string> shown(users.begin(), users.begin() + std::ptrdiff_t(std::min(users.size(), named)));
+    if (users.size() > named) shown.push_back(std::to_string(users.size() - named) + " more");
+    out << "  warning: in the same folder, " << joined(shown) << " would get the library as d3d8.dll too, and no "
+        << "Direct3D 8 from it: patch " << (users.size() == 1 ? "it" : "them") << " as well, or keep "
+        << (users.size() == 1 ? "it" : "them") << " elsewhere\n";
+}
+
+// Copies the library beside the program as d3d8.dll, recording the copy
+// first; on failure leaves neither behind. `copied` says what was made.
+std::string copyLibrary(const std::string& path, const RuntimePlan& plan, bool& copied) {
+    copied = false;
+    const std::string record = recordPath(path);
+    const std::string text = recordText(path, plan.library);
+    if (std::string error = replaceFile(record, std::vector<std::uint8_t>(text.begin(), text.end())); !error.empty()) {
+        return error;
+    }
+    if (std::string error = createFileLike(plan.target, plan.library, plan.libraryPath); !error.empty()) {
+        removeFile(record);
+        return error;
+    }
+    copied = true;
+    return {};
+}
+
+// check's lines on the folder of a program of the run-time form.
+void checkRuntimeFolder(const std::string& path, bool is64, const pe::Inspection& found, std::ostream& out) {
+    FolderRuntime folder;
+    if (!findFolderRuntime(path, folder).empty()) return;
+    const bool patched = found.runtimeLoad == pe::RuntimeLoad::patched;
+    if (patched || folder.exists) out << "  " << describeFolderRuntime(folder) << "\n";
+    if (patched && !folder.isLibrary()) {
+        out << "  so it finds no Direct3DCreateF when it starts: run restore, then patch again\n";
+    } else if (!patched && folder.exists && !folder.isLibrary()) {
+        out << "  patch refuses while that d3d8.dll is there: the library would take its name (move it away first)\n";
+    }
+    if (!patched) noteLibrary(path, is64, out);
+    noteRuntimeNeighbours(path, found, out);
 }
 
 }  // namespace
@@ -101,12 +168,22 @@ int patchCommand(const std::string& path, bool force, std::ostream& out, std::os
     } catch (const pe::PeError& error) {
         return failed(err, path, damagedText(error), statusOf(error));
     } catch (const pe::Refusal& refusal) {
-        return failed(err, path, refusal.what(), statusOf(refusal));
+        std::string why = refusal.what();
+        FolderRuntime folder;
+        if (runtimeForm(inspection(original), pe::RuntimeLoad::patched) && findFolderRuntime(path, folder).empty() &&
+            !folder.isLibrary()) {
+            why += "; but " + describeFolderRuntime(folder) + ": run restore, then patch again";
+        }
+        return failed(err, path, why, statusOf(refusal));
     }
 
     FileState state;
     if (std::string error = fileState(path, state); !error.empty()) return fileFailed(err, error);
     if (state.readOnly) return failed(err, path, "is read-only; make it writable first");
+    RuntimePlan plan;
+    if (report.runtimeName) {
+        if (std::string why = planRuntimeInstall(path, report.is64, plan); !why.empty()) return failed(err, path, why);
+    }
 
     const std::string backup = path + backupSuffix;
     FileState backupState;
@@ -125,11 +202,40 @@ int patchCommand(const std::string& path, bool force, std::ostream& out, std::os
         if (std::string error = createFileLike(backup, original, path); !error.empty()) return fileFailed(err, error);
         madeBackup = true;
     }
+    bool copied = false;
+    if (plan.copy) {
+        if (std::string error = copyLibrary(path, plan, copied); !error.empty()) {
+            if (madeBackup) removeFile(backup);
+            return fileFailed(err, error);
+        }
+    }
     if (std::string error = replaceFile(path, patched); !error.empty()) {
+        if (copied) {
+            removeFile(plan.target);
+            removeFile(recordPath(path));
+        }
         if (madeBackup) removeFile(backup);
         return fileFailed(err, error);
     }
 
+    if (report.runtimeName) {
+        out << "patched " << path << ": the name it asks d3d8.dll for at run time, Direct3DCreate8 "
+            << pe::describeSites({report.name}) << ", is now Direct3DCreateF\n";
+        if (copied) {
+            out << "  d3d8water.dll is copied beside it as " << plan.target << ", which it now loads (the copy is "
+                << "recorded in " << recordPath(path) << ")\n";
+        } else if (plan.recorded) {
+            out << "  " << plan.target << " beside it is the library already, copied by an earlier patch, and stays\n";
+        } else {
+            out << "  " << plan.target << " beside it is the library already, and stays\n";
+        }
+        out << "  the original is kept as " << backup << " (restore puts it back, and removes the copied d3d8.dll)\n";
+        if (report.signatureRemoved) out << "  its digital signature was removed (the original keeps it)\n";
+        if (report.checksumUpdated) out << "  its header checksum was brought up to date\n";
+        out << "  under Wine it loads the d3d8.dll of its folder only with WINEDLLOVERRIDES=d3d8=n,b\n";
+        if (const std::optional<pe::Inspection> found = inspection(original)) noteRuntimeNeighbours(path, *found, out);
+        return statusDone;
+    }
     out << "patched " << path << ": Direct3DCreate8 from d3d8.dll is now Direct3DCreateF from d3d8water.dll\n";
     out << "  the original is kept as " << backup << " (restore puts it back)\n";
     const pe::PeImage image(original);
@@ -168,9 +274,27 @@ int restoreCommand(const std::string& path, bool force, std::ostream& out, std::
                           "run again with --force to replace it with the backup anyway");
         }
     }
+    // The run-time form's copy of the library goes first, then its record,
+    // then the program comes back: a run cut short anywhere is finished by
+    // running restore again.
+    RuntimeCleanup cleanup;
+    if (std::string error = planRuntimeCleanup(path, runtimeForm(inspection(original), pe::RuntimeLoad::patchable), cleanup);
+        !error.empty()) {
+        return fileFailed(err, error);
+    }
+    if (!cleanup.removePath.empty()) {
+        if (std::string error = removeFile(cleanup.removePath); !error.empty()) return fileFailed(err, error);
+    }
+    if (!cleanup.record.empty()) {
+        if (std::string error = removeFile(cleanup.record); !error.empty()) return fileFailed(err, error);
+    }
     // The backup becomes the program again, in one rename: it is gone after a restore.
     if (std::string error = moveOver(backup, path); !error.empty()) return fileFailed(err, error);
     out << "restored " << path << " from " << backup << "\n";
+    if (!cleanup.removePath.empty()) {
+        out << "  removed " << cleanup.removePath << ", the copy of the library that patch put there\n";
+    }
+    if (!cleanup.keptNote.empty()) out << "  " << cleanup.keptNote << "\n";
     return statusDone;
 }
 
@@ -192,13 +316,28 @@ int checkCommand(const std::string& path, std::ostream& out, std::ostream& err) 
                 status = statusAlreadyPatched;
                 break;
             case pe::ImportState::noImport:
-                out << path << ": " << kind << " that " << pe::describeNoImport(found) << "\n";
-                status = statusNoImport;
+                if (found.runtimeLoad == pe::RuntimeLoad::patchable) {
+                    out << path << ": " << kind << " that loads Direct3D at run time and asks d3d8.dll for "
+                        << "Direct3DCreate8 by name (" << pe::describeSites(found.runtimeNames.create8)
+                        << "); patch changes that name to Direct3DCreateF and copies d3d8water.dll beside it as "
+                        << "d3d8.dll\n";
+                    status = statusRuntimeLoad;
+                } else if (found.runtimeLoad == pe::RuntimeLoad::patched) {
+                    out << path << ": " << kind << " that loads Direct3D at run time and asks d3d8.dll for "
+                        << "Direct3DCreateF (" << pe::describeSites(found.runtimeNames.createF) << "; patched)\n";
+                    status = statusAlreadyPatched;
+                } else {
+                    out << path << ": " << kind << " that " << pe::describeNoImport(found) << "\n";
+                    status = statusNoImport;
+                }
                 break;
         }
         if (image.is64()) out << "  a 64-bit program needs the 64-bit build of the library, dist/win64/d3d8water.dll\n";
         if (found.state == pe::ImportState::importsRuntime && !found.otherRuntimeFunctions.empty()) {
             out << "  also from d3d8.dll, and staying with it: " << joined(found.otherRuntimeFunctions) << "\n";
+        }
+        if (found.state == pe::ImportState::noImport && found.runtimeLoad != pe::RuntimeLoad::none) {
+            checkRuntimeFolder(path, image.is64(), found, out);
         }
         if (found.signedFile) out << "  digitally signed: patching removes the signature (patch --force)\n";
         if (found.bound) out << "  its imports are bound in advance: patching clears the binding\n";
@@ -208,6 +347,11 @@ int checkCommand(const std::string& path, std::ostream& out, std::ostream& err) 
         FileState backup;
         if (fileState(path + backupSuffix, backup).empty() && backup.exists) {
             out << "  a backup is kept as " << path << backupSuffix << "\n";
+        }
+        FileState record;
+        if (found.state == pe::ImportState::noImport && found.runtimeLoad != pe::RuntimeLoad::none &&
+            fileState(recordPath(path), record).empty() && record.exists) {
+            out << "  the copy of the library that patch made is recorded in " << recordPath(path) << "\n";
         }
         return status;
     } catch (const pe::PeError& error) {

@@ -11,9 +11,11 @@ enum ExitStatus : int {
     statusDone = 0,                // patched, restored; check: imports Direct3DCreate8 from d3d8.dll
     statusFailed = 1,              // refused or failed; the files are left as they were
     statusUsage = 2,               // bad command line
-    statusAlreadyPatched = 3,      // imports Direct3DCreateF from d3d8water.dll already
-    statusNoImport = 4,            // no import of Direct3DCreate8 from d3d8.dll (loads Direct3D at run time)
+    statusAlreadyPatched = 3,      // imports Direct3DCreateF from d3d8water.dll, or asks for it at run time, already
+    statusNoImport = 4,            // no way in: no import of Direct3DCreate8 from d3d8.dll, and no one
+                                   // Direct3DCreate8 name for a run-time load either
     statusNotWindowsProgram = 5,   // not a 32- or 64-bit Windows program for x86/x64
+    statusRuntimeLoad = 6,         // check: loads Direct3D at run time by its one name Direct3DCreate8
 };
 
 inline constexpr char backupSuffix[] = ".d3d8water-original";

@@ -153,6 +153,71 @@ std::vector<std::string> delayLoadedDlls(const PeImage& image) {
     return names;
 }
 
+std::vector<RvaRange> importRanges(const PeImage& image, const ImportTable& imports) {
+    std::vector<RvaRange> ranges;
+    const std::uint64_t thunk = image.thunkSize();
+    const DataDirectory directory = image.directory(directoryImport);
+    if (directory.address != 0) {
+        ranges.emplace_back(directory.address,
+                            directory.address + (imports.dlls.size() + 1) * std::uint64_t(ImportDescriptor::byteSize));
+    }
+    for (const ImportedDll& dll : imports.dlls) {
+        ranges.emplace_back(dll.descriptor.name, dll.descriptor.name + dll.name.size() + 1);
+        const std::uint64_t tables = (dll.thunks.size() + 1) * thunk;
+        ranges.emplace_back(dll.descriptor.firstThunk, dll.descriptor.firstThunk + tables);
+        if (dll.descriptor.originalFirstThunk != 0) {
+            ranges.emplace_back(dll.descriptor.originalFirstThunk, dll.descriptor.originalFirstThunk + tables);
+        }
+        if (dll.namesLost()) continue;
+        for (std::uint64_t value : dll.thunks) {
+            if (const std::optional<std::string> name = importedName(image, value)) {
+                ranges.emplace_back(value, value + 2 + name->size() + 1);
+            }
+        }
+    }
+    return ranges;
+}
+
+std::vector<RvaRange> delayImportRanges(const PeImage& image) {
+    std::vector<RvaRange> ranges;
+    const DataDirectory directory = image.directory(directoryDelayImport);
+    if (directory.address == 0) return ranges;
+    std::size_t thunkCount = 0;
+    try {
+        for (std::uint64_t rva = directory.address, dlls = 0; dlls < maxDlls; rva += delay_descriptor::byteSize, ++dlls) {
+            if (rva > 0xFFFFFFFFu - delay_descriptor::byteSize) break;
+            ranges.emplace_back(rva, rva + delay_descriptor::byteSize);
+            const std::uint32_t attributes = image.read32(std::uint32_t(rva), "the delay-load directory");
+            std::uint64_t name = image.read32(std::uint32_t(rva) + delay_descriptor::dllName, "the delay-load directory");
+            if (name == 0) break;
+            // Old linkers wrote addresses instead of RVAs (attribute bit 0 clear), in the tables too.
+            const std::uint64_t base = (attributes & 1) == 0 ? image.imageBase() : 0;
+            std::uint64_t table = image.read32(std::uint32_t(rva) + delay_descriptor::nameTable, "the delay-load directory");
+            if (name < base || table < base) continue;
+            name -= base;
+            table -= base;
+            if (name <= 0xFFFFFFFFu) {
+                const std::string dll = image.readString(std::uint32_t(name), maxNameLength, "a delay-loaded DLL's name");
+                ranges.emplace_back(name, name + dll.size() + 1);
+            }
+            std::uint64_t at = table;
+            for (; at <= 0xFFFFFFFFu - image.thunkSize(); at += image.thunkSize()) {
+                const std::uint64_t thunk = image.readThunk(std::uint32_t(at), "a delay-load name table");
+                if (thunk == 0 || ++thunkCount > maxThunks) break;
+                if (thunk & image.ordinalFlag() || thunk < base || thunk - base > 0x7FFFFFFFu) continue;
+                const std::uint64_t hintName = thunk - base;
+                const std::string function =
+                    image.readString(std::uint32_t(hintName) + 2, maxNameLength, "a delay-loaded function's name");
+                ranges.emplace_back(hintName, hintName + 2 + function.size() + 1);
+            }
+            ranges.emplace_back(table, at + image.thunkSize());
+        }
+    } catch (const PeError&) {
+        // What could be read stands: only the loader's own imports matter to the tool.
+    }
+    return ranges;
+}
+
 bool namesDll(Bytes bytes, const char* dll) {
     const std::string wanted = lower(dll);
     for (std::size_t step : {std::size_t(1), std::size_t(2)}) {

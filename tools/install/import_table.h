@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pe_image.h"
@@ -50,6 +51,16 @@ bool sameDllName(const std::string& imported, const char* dll);
 // Names of the DLLs the image loads on first use (delay-load directory);
 // empty where that directory cannot be read.
 std::vector<std::string> delayLoadedDlls(const PeImage& image);
+
+// [begin, end) in memory.
+using RvaRange = std::pair<std::uint64_t, std::uint64_t>;
+
+// What the loader reads of the import tables: the directory's entries, the
+// DLL names, the name tables, the import address tables and the function names.
+std::vector<RvaRange> importRanges(const PeImage& image, const ImportTable& imports);
+
+// The same of the delay-load directory (read on first use); what can be read.
+std::vector<RvaRange> delayImportRanges(const PeImage& image);
 
 // True if the file's bytes spell `dll` anywhere (in ASCII or UTF-16), as a
 // program that loads it at run time by name would hold it.

@@ -1,5 +1,6 @@
-// What a program's imports say about how it reaches Direct3D 8, and the
-// properties of the file that patching it would change.
+// What a program's imports, and failing them its data, say about how it
+// reaches Direct3D 8, and the properties of the file that patching it would
+// change.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 #include "import_table.h"
 #include "pe_image.h"
+#include "runtime_name.h"
 
 namespace pe {
 
@@ -15,6 +17,15 @@ enum class ImportState {
     importsRuntime,   // imports Direct3DCreate8 from d3d8.dll: patch can point it at the library
     pointsAtLibrary,  // imports Direct3DCreateF from d3d8water.dll (and no Direct3DCreate8)
     noImport,         // neither: it loads Direct3D at run time, or not at all
+};
+
+// For a program in the noImport state: how it asks for Direct3D 8 at run
+// time, by the names of runtime_name.h. The import path always comes first.
+enum class RuntimeLoad {
+    notApplicable,  // the import state decides
+    patchable,      // one Direct3DCreate8 name, no Direct3DCreateF, no import of d3d8.dll: patch can change it
+    patched,        // one Direct3DCreateF name, no Direct3DCreate8, no import of d3d8.dll
+    none,           // no way in (describeNoImport says why)
 };
 
 // One import of Direct3DCreate8: the DLL entry and the position in its tables.
@@ -35,11 +46,20 @@ struct Inspection {
     bool bound = false;              // imports bound in advance
     bool checksumPresent = false;
     bool checksumHolds = false;
+    // Read only in the noImport state.
+    RuntimeLoad runtimeLoad = RuntimeLoad::notApplicable;
+    RuntimeNames runtimeNames;
+    bool exportsLibraryFunction = false;  // exports Direct3DCreateF: the library itself
 };
 
 Inspection inspect(const PeImage& image, const ImportTable& imports);
 
-// Why a program in the noImport state has nothing to patch, in a few words.
+// Why a program in the noImport state has nothing to patch, in a few words
+// (one line; for the run-time load, why it cannot be patched either).
 std::string describeNoImport(const Inspection& found);
+
+// True if the program points at the library, through its import or through
+// its run-time name.
+bool pointsAtLibrary(const Inspection& found);
 
 }  // namespace pe

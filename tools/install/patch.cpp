@@ -16,7 +16,13 @@ void refuseUnpatchable(const Inspection& found, const PatchOptions& options) {
     if (found.state == ImportState::pointsAtLibrary) {
         throw Refusal(Refusal::Reason::alreadyPatched, "already imports Direct3DCreateF from d3d8water.dll");
     }
-    if (found.state == ImportState::noImport) throw Refusal(Refusal::Reason::noImport, describeNoImport(found));
+    if (found.state == ImportState::noImport && found.runtimeLoad == RuntimeLoad::patched) {
+        throw Refusal(Refusal::Reason::alreadyPatched, "already asks for Direct3DCreateF at run time (" +
+                                                           describeSites(found.runtimeNames.createF) + ")");
+    }
+    if (found.state == ImportState::noImport && found.runtimeLoad != RuntimeLoad::patchable) {
+        throw Refusal(Refusal::Reason::noImport, describeNoImport(found));
+    }
     if (found.signedFile && !options.force) {
         throw Refusal(Refusal::Reason::signedFile,
                       "is digitally signed, and its signature would no longer hold once patched; "
@@ -96,6 +102,12 @@ FreedRange unbind(const PeImage& image, const ImportTable& imports, std::vector<
     return freed;
 }
 
+void updateChecksum(const PeImage& image, std::vector<std::uint8_t>& file, PatchReport& report) {
+    if (image.checkSum() == 0) return;
+    write32(file, image.checkSumOffset(), peChecksum(file, image.checkSumOffset()), "the header checksum");
+    report.checksumUpdated = true;
+}
+
 // A stretch of one DLL's import tables that goes to one DLL after the patch.
 struct Run {
     std::size_t first = 0;
@@ -134,6 +146,14 @@ std::vector<std::uint8_t> patchImage(Bytes original, const PatchOptions& options
     if (found.signedFile) {
         removeSignature(image, file);
         report.signatureRemoved = true;
+    }
+    if (found.state == ImportState::noImport) {
+        // The run-time form: the one name the program asks d3d8.dll for.
+        report.runtimeName = true;
+        report.name = found.runtimeNames.create8.front();
+        writeLittleEndian(file, report.name.fileOffset + nameVersionOffset, 1, 'F', "the run-time name");
+        updateChecksum(image, file, report);
+        return file;
     }
     std::vector<ImportDescriptor> descriptors;
     for (const ImportedDll& dll : imports.dlls) descriptors.push_back(dll.descriptor);
@@ -232,10 +252,7 @@ std::vector<std::uint8_t> patchImage(Bytes original, const PatchOptions& options
                 "the import directory entry");
     }
 
-    if (image.checkSum() != 0) {
-        write32(file, image.checkSumOffset(), peChecksum(file, image.checkSumOffset()), "the header checksum");
-        report.checksumUpdated = true;
-    }
+    updateChecksum(image, file, report);
     return file;
 }
 

@@ -4,6 +4,11 @@
 // it was, except where the loader needs it changed: a bound import table is
 // unbound, new import entries go into a section's padding or a new section,
 // and a header checksum is brought up to date.
+//
+// A program without that import that loads Direct3D at run time by its one
+// name Direct3DCreate8 (runtime_name.h) has that name changed to
+// Direct3DCreateF instead: one byte, and the checksum. Putting the library in
+// its folder as d3d8.dll is the caller's part (commands.cpp).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +17,7 @@
 #include "checked_bytes.h"
 #include "refusal.h"
 #include "room.h"
+#include "runtime_name.h"
 
 namespace pe {
 
@@ -25,7 +31,9 @@ struct PatchReport {
     bool unbound = false;           // imports bound in advance now resolve when the program starts
     bool signatureRemoved = false;
     bool checksumUpdated = false;
-    Room room;                      // where the new import entries went
+    Room room;                      // where the new import entries went (the import form)
+    bool runtimeName = false;       // the run-time form: the name at `name` now reads Direct3DCreateF
+    NameSite name;
 };
 
 // The patched file. Throws PeError for a file it cannot read, Refusal for one

@@ -65,6 +65,7 @@ struct DataDirectory {
     bool empty() const { return address == 0 && length == 0; }
 };
 enum DirectoryIndex : std::uint32_t {
+    directoryExport = 0,
     directoryImport = 1,
     directorySecurity = 4,
     directoryBoundImport = 11,
@@ -117,6 +118,7 @@ constexpr std::uint64_t ordinalFlag64 = 0x8000000000000000u;
 namespace delay_descriptor {
 constexpr std::uint32_t byteSize = 32;
 constexpr std::uint32_t dllName = 4;
+constexpr std::uint32_t nameTable = 16;  // the import name table, as in an import descriptor
 }  // namespace delay_descriptor
 
 }  // namespace pe

@@ -12,8 +12,11 @@ host_install_tool=$native/tools/install/d3d8water-install
 run_tool() {
   local folder=$1
   shift
-  tool_output=$(cd "$folder" && timeout 300 "$loader" "$install_tool" "$@" 2>&1)
+  # Through a file, not a pipe: Wine's services, started by the first program
+  # of a session, keep the streams they inherit open for as long as they run.
+  (cd "$folder" && timeout 300 "$loader" "$install_tool" "$@" >"$work/tool-output.txt" 2>&1)
   tool_status=$?
+  tool_output=$(<"$work/tool-output.txt")
   tool_output=${tool_output//$'\r'/}
 }
 
@@ -88,8 +91,10 @@ check_install_tool() {
   chmod u+w "$folder/demo.exe"
   expect "install: the refused game is untouched, no backup made" "changed" \
     eval 'cmp -s "$original" "$folder/demo.exe" && [[ ! -e $folder/demo.exe.d3d8water-original ]]'
+  # The demo itself loads the library by name, and Direct3D for its control runs: no way in.
   cp "$demo_exe" "$folder/loader-demo.exe"
-  expect_tool "install: a game that loads d3d8.dll at run time is named" 4 "loads Direct3D at run time" check loader-demo.exe
+  expect_tool "install: a game that loads the library itself is named" 4 "names both Direct3DCreate8 and Direct3DCreateF" \
+    check loader-demo.exe
   expect_tool "install: a shader file is no Windows program" 5 "not a Windows program" check testVS.vso
 }
 
@@ -146,4 +151,85 @@ fill_padding() {
 check_install_tool_new_section() {
   patch_run_restore "install, no padding" patched-full demo_import_more fill_padding \
     "the new import entries are in a new section, .d3d8w"
+}
+
+# same_install FOLDER OTHER: the game and its d3d8.dll in FOLDER and OTHER are the same bytes.
+same_install() { cmp -s "$1/demo.exe" "$2/demo.exe" && cmp -s "$1/d3d8.dll" "$2/d3d8.dll"; }
+
+# runtime_run FOLDER NAME: game_run with the d3d8.dll of the game's folder
+# preferred, as Wine needs it for such a file to be loaded at all.
+runtime_run() { WINEDLLOVERRIDES=d3d8=n,b game_run "$@"; }
+
+# A game that loads Direct3D at run time, as an engine does (demo_runtime_load:
+# LoadLibrary("d3d8.dll"), GetProcAddress "Direct3DCreate8"): check names the
+# case (status 6); patch changes the name to Direct3DCreateF and copies the
+# library beside it as d3d8.dll; the game then draws the water through it;
+# restore gives the program back byte for byte and removes the copy. The
+# Windows build of the tool under Wine and the Linux build each patch and
+# restore a copy, to the same bytes; both copies are run.
+check_install_tool_runtime() {
+  local folder host original draws run
+  folder=$(stage_game runtime demo_runtime_load)
+  original=$work/runtime-original.exe
+  cp "$folder/demo.exe" "$original"
+
+  expect_tool "install, run time: check names the run-time load" 6 \
+    "loads Direct3D at run time and asks d3d8.dll for Direct3DCreate8 by name (in .rdata)" check demo.exe
+  runtime_run "$folder" runtime-unpatched
+  expect "runtime-unpatched: no library output" "$(head -c 200 "$folder/runtime-unpatched.out")" \
+    test ! -s "$folder/runtime-unpatched.out"
+
+  expect_tool "install, run time: patch" 0 "Direct3DCreate8 in .rdata, is now Direct3DCreateF" patch demo.exe
+  note "patch said: $(tr '\n' ' ' <<<"$tool_output")"
+  expect "install, run time: d3d8.dll beside the game is the library" "missing or different" cmp -s "$dll" "$folder/d3d8.dll"
+  expect "install, run time: the original is kept, the copy recorded" "backup differs or a file is missing" \
+    eval 'cmp -s "$original" "$folder/demo.exe.d3d8water-original" && [[ -s $folder/d3d8.dll.d3d8water-copied ]]'
+  expect "install, run time: one byte of the program changed" "$(cmp -l "$original" "$folder/demo.exe" | wc -l) bytes" \
+    eval '[[ $(cmp -l "$original" "$folder/demo.exe" | wc -l) -le 5 ]] && [[ $(cmp -l "$original" "$folder/demo.exe" | awk "\$3 == 106" | wc -l) == 1 ]]'
+  expect_tool "install, run time: check finds it patched" 3 "asks d3d8.dll for Direct3DCreateF (in .rdata; patched)" check demo.exe
+  expect_tool "install, run time: a second patch is refused" 3 "already asks for Direct3DCreateF at run time" patch demo.exe
+
+  # The Linux build, in a folder of its own, from the player's side of a Wine prefix.
+  host=$(stage_game runtime-host demo_runtime_load)
+  (cd "$host" && "$host_install_tool" patch demo.exe >"$work/runtime-host-patch.txt" 2>&1)
+  expect "install, run time: the Linux build patches" "status $?: $(head -c 300 "$work/runtime-host-patch.txt" | tr '\n' ' ')" \
+    grep -q "is now Direct3DCreateF" "$work/runtime-host-patch.txt"
+  expect "install, run time: the Linux build patches to the same bytes and the same d3d8.dll" \
+    "the programs or their d3d8.dll differ" same_install "$folder" "$host"
+
+  for run in runtime-patched:"$folder" runtime-host-patched:"$host"; do
+    runtime_run "${run#*:}" "${run%%:*}"
+    check_setup_lines "${run#*:}" "${run%%:*}" 640 480
+    draws=$(water_pass_lines "${run#*:}" "${run%%:*}")
+    expect "${run%%:*}: one water draw per frame" "$draws water draws in 3 frames" test "$draws" -eq 3
+    check_effect_picture "${run%%:*}" "${run#*:}/${run%%:*}.png" "$folder/runtime-unpatched.png"
+  done
+
+  expect_tool "install, run time: restore" 0 "removed d3d8.dll, the copy of the library that patch put there" restore demo.exe
+  (cd "$host" && "$host_install_tool" restore demo.exe >"$work/runtime-host-restore.txt" 2>&1)
+  expect "install, run time: the Linux build restores" "status $?: $(head -c 300 "$work/runtime-host-restore.txt" | tr '\n' ' ')" \
+    grep -q "^restored demo.exe" "$work/runtime-host-restore.txt"
+  for run in "$folder" "$host"; do
+    expect "install, run time: restored byte for byte, the copy, its record and the backup gone ($(basename "$run"))" \
+      "$(ls "$run" | grep -E 'demo|d3d8' | tr '\n' ' ')" \
+      eval 'cmp -s "$original" "$run/demo.exe" && [[ ! -e $run/d3d8.dll && ! -e $run/d3d8.dll.d3d8water-copied && ! -e $run/demo.exe.d3d8water-original ]]'
+  done
+  runtime_run "$folder" runtime-restored
+  expect "runtime-restored: no library output" "$(head -c 200 "$folder/runtime-restored.out")" test ! -s "$folder/runtime-restored.out"
+  check_same_picture runtime-restored "$folder/runtime-restored.png" "$folder/runtime-unpatched.png"
+
+  # What the Windows build refuses here, leaving every file as it was.
+  cp "$stand_ins/stand_in_d3d8.dll" "$folder/d3d8.dll"
+  expect_tool "install, run time: a wrapper d3d8.dll in the folder is refused" 1 \
+    "its folder holds a d3d8.dll that is not the library (a wrapper?), which patch never replaces" patch demo.exe
+  expect "install, run time: the wrapper and the game are untouched, no backup made" "changed" \
+    eval 'cmp -s "$stand_ins/stand_in_d3d8.dll" "$folder/d3d8.dll" && cmp -s "$original" "$folder/demo.exe" &&
+          [[ ! -e $folder/demo.exe.d3d8water-original && ! -e $folder/d3d8.dll.d3d8water-copied ]]'
+  rm "$folder/d3d8.dll"
+  mv "$folder/d3d8water.dll" "$work/runtime-library.dll"
+  expect_tool "install, run time: without d3d8water.dll beside the game, refused" 1 \
+    "there is no d3d8water.dll beside it to copy" patch demo.exe
+  mv "$work/runtime-library.dll" "$folder/d3d8water.dll"
+  expect "install, run time: nothing made without the library" "$(ls "$folder" | grep -E 'd3d8\.dll|demo\.exe\.' | tr '\n' ' ')" \
+    eval '[[ ! -e $folder/d3d8.dll && ! -e $folder/demo.exe.d3d8water-original ]] && cmp -s "$original" "$folder/demo.exe"'
 }
