@@ -46,8 +46,9 @@ int compare(int argc, char** argv) {
         std::printf("identical\n");
         return 0;
     }
-    std::printf("differ: %zu pixels in (%d,%d)-(%d,%d), largest channel difference %d\n", difference.pixels,
-                difference.left, difference.top, difference.right, difference.bottom, difference.largestChannel);
+    std::printf("differ: %zu %s in (%d,%d)-(%d,%d), largest channel difference %d\n", difference.pixels,
+                difference.pixels == 1 ? "pixel" : "pixels", difference.left, difference.top, difference.right,
+                difference.bottom, difference.largestChannel);
     if (argc == 5 && !written(png::writePng(argv[4], ppm_frames::differencePicture(a, b)), argv[4])) return 2;
     return 1;
 }

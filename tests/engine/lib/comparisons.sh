@@ -20,12 +20,13 @@ frames() { (cd "$1" && ls "$2"-frame-*.ppm 2>/dev/null); }
 
 # compare_frames_identical LABEL SCENE_OUT SCENE: every frame the plain run
 # read back, read back through the library too and identical byte for byte.
-# A differing frame writes SCENE_OUT/diff-NAME.png and counts as a failure
-# unless docs/engine.md lists exactly that difference.
+# A differing frame writes SCENE_OUT/diff-NAME.png (and the two frames as
+# plain-NAME.png and via-NAME.png) and counts as a failure unless
+# docs/engine.md lists exactly that difference.
 compare_frames_identical() {
-  local label=$1 out=$2 scene=$3 plain via name result cause listed=() failed=()
-  plain=$(frames "$out/plain" "$scene")
-  via=$(frames "$out/via" "$scene")
+  local label=$1 scene_out=$2 scene=$3 plain via name result cause listed=() failed=()
+  plain=$(frames "$scene_out/plain" "$scene")
+  via=$(frames "$scene_out/via" "$scene")
   if [[ -z $plain ]]; then
     fail "$label: frames identical through the library" "the plain run read back no frame"
     return
@@ -36,12 +37,15 @@ compare_frames_identical() {
     return
   fi
   for name in $plain; do
-    cmp -s "$out/plain/$name" "$out/via/$name" && continue
-    result=$("$ppm_frames" compare "$out/plain/$name" "$out/via/$name" "$out/diff-${name%.ppm}.png" 2>&1)
+    cmp -s "$scene_out/plain/$name" "$scene_out/via/$name" && continue
+    result=$("$ppm_frames" compare "$scene_out/plain/$name" "$scene_out/via/$name" "$scene_out/diff-${name%.ppm}.png" 2>&1)
+    # Both frames beside the difference picture, for people to look at.
+    "$ppm_frames" png "$scene_out/plain/$name" "$scene_out/plain-${name%.ppm}.png" 2>/dev/null
+    "$ppm_frames" png "$scene_out/via/$name" "$scene_out/via-${name%.ppm}.png" 2>/dev/null
     if cause=$(documented_difference "$scene" "$arch" "$name" "$result"); then
       listed+=("$name: $result (docs/engine.md: $cause)")
     else
-      failed+=("$name: $result; see $out/diff-${name%.ppm}.png")
+      failed+=("$name: $result; see $scene_out/diff-${name%.ppm}.png")
     fi
   done
   local count
@@ -68,9 +72,9 @@ log_problems() {
 # compare_logs LABEL SCENE_OUT SCENE: no error or warning of the engine's
 # through the library that the plain run did not log.
 compare_logs() {
-  local label=$1 out=$2 scene=$3 extra
-  extra=$(comm -13 <(log_problems "$out/plain" "$scene") <(log_problems "$out/via" "$scene"))
-  if [[ ! -s $out/via/$scene.log ]]; then
+  local label=$1 scene_out=$2 scene=$3 extra
+  extra=$(comm -13 <(log_problems "$scene_out/plain" "$scene") <(log_problems "$scene_out/via" "$scene"))
+  if [[ ! -s $scene_out/via/$scene.log ]]; then
     fail "$label: no engine error or warning through the library beyond the plain run's" "the via run wrote no log"
   elif [[ -z $extra ]]; then
     pass "$label: no engine error or warning through the library beyond the plain run's"

@@ -24,6 +24,11 @@ prepare_media() {
   touch "$folder.partial/complete"
   rm -rf "$folder"
   mv "$folder.partial" "$folder"
+  # Made again in seconds: the media of an older converter go.
+  local older
+  for older in "${folder%-*}"-*; do
+    [[ $older == "$folder" || $older == *.partial ]] || rm -rf "$older"
+  done
   echo "$folder"
 }
 

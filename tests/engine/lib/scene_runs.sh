@@ -59,12 +59,14 @@ via_prepare() {
 # program byte for byte as it was, the copied library gone.
 via_restore() {
   local label=$1 folder=$2/via original=$2/original.exe
+  local left
   install_tool "$folder" restore engine_scenes.exe
-  if [[ $tool_status == 0 ]] && cmp -s "$original" "$folder/engine_scenes.exe" && [[ ! -e $folder/d3d8.dll ]]; then
-    pass "$label: restored byte for byte, d3d8.dll taken away"
+  left=$(cd "$folder" && ls -d d3d8.dll ./*.d3d8water-* 2>/dev/null | paste -sd' ')
+  if [[ $tool_status == 0 && -z $left ]] && cmp -s "$original" "$folder/engine_scenes.exe"; then
+    pass "$label: restored byte for byte, d3d8.dll and the tool's records taken away"
   else
-    fail "$label: restored byte for byte, d3d8.dll taken away" \
-      "status $tool_status: $(head -c 200 <<<"$tool_output" | tr '\n' ' ')$(cmp "$original" "$folder/engine_scenes.exe" 2>&1 | head -c 100)$([[ -e $folder/d3d8.dll ]] && echo "; d3d8.dll is still there")"
+    fail "$label: restored byte for byte, d3d8.dll and the tool's records taken away" \
+      "status $tool_status: $(head -c 200 <<<"$tool_output" | tr '\n' ' ')$(cmp "$original" "$folder/engine_scenes.exe" 2>&1 | head -c 100)${left:+; left behind: $left}"
   fi
 }
 

@@ -46,6 +46,7 @@ int runScene(const SceneEntry& entry, const RunOptions& options) {
     parameters.WindowSize = needs.windowSize;
     parameters.Bits = 32;
     parameters.Stencilbuffer = needs.stencil;
+    parameters.HighPrecisionFPU = needs.highPrecisionFpu;
     parameters.EventReceiver = &log;
     parameters.LoggingLevel = irr::ELL_DEBUG;
     DeviceHolder holder;

@@ -1,6 +1,7 @@
 // Animated MD2 characters, textured and lit: Sydney running and the fairy
 // attacking, under a light that circles them and ambient light, seen from a
-// fixed camera.
+// fixed camera. The same scene runs again on a device that asks the runtime
+// to keep the x87 precision (the engine's HighPrecisionFPU option).
 #include "scenes.h"
 
 namespace engine_scenes {
@@ -11,6 +12,13 @@ using namespace irr;
 
 class Md2Character : public Scene {
 public:
+    explicit Md2Character(bool highPrecisionFpu) : highPrecisionFpu_(highPrecisionFpu) {}
+
+    DeviceNeeds needs() const override {
+        DeviceNeeds needs;
+        needs.highPrecisionFpu = highPrecisionFpu_;
+        return needs;
+    }
     u32 frameCount() const override { return 24; }
     bool capturesFrame(u32 frame) const override { return frame == 0 || frame == 7 || frame == 15 || frame == 23; }
 
@@ -49,10 +57,14 @@ public:
     }
 
     void draw(IrrlichtDevice& device, u32) override { device.getSceneManager()->drawAll(); }
+
+private:
+    bool highPrecisionFpu_;
 };
 
 }  // namespace
 
-std::unique_ptr<Scene> makeMd2Character() { return std::make_unique<Md2Character>(); }
+std::unique_ptr<Scene> makeMd2Character() { return std::make_unique<Md2Character>(false); }
+std::unique_ptr<Scene> makeMd2CharacterHighPrecisionFpu() { return std::make_unique<Md2Character>(true); }
 
 }  // namespace engine_scenes

@@ -13,6 +13,9 @@ struct DeviceNeeds {
     irr::core::dimension2du windowSize{320, 240};
     bool stencil = false;     // stencil shadow volumes
     bool resizable = false;   // a window the scene resizes
+    // The engine's HighPrecisionFPU: the device is created with
+    // D3DCREATE_FPU_PRESERVE, so the runtime leaves the x87 precision alone.
+    bool highPrecisionFpu = false;
 };
 
 class Scene {

@@ -7,6 +7,7 @@ namespace engine_scenes {
 const std::vector<SceneEntry>& sceneList() {
     static const std::vector<SceneEntry> list = {
         {"md2_character", "identical", makeMd2Character},
+        {"high_precision_fpu", "identical", makeMd2CharacterHighPrecisionFpu},
         {"quake3_level", "identical", makeQuake3Level},
         {"terrain", "identical", makeTerrain},
         {"effects", "identical", makeEffects},

@@ -8,6 +8,7 @@
 namespace engine_scenes {
 
 std::unique_ptr<Scene> makeMd2Character();
+std::unique_ptr<Scene> makeMd2CharacterHighPrecisionFpu();
 std::unique_ptr<Scene> makeQuake3Level();
 std::unique_ptr<Scene> makeTerrain();
 std::unique_ptr<Scene> makeEffects();
