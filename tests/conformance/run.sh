@@ -88,7 +88,7 @@ setup_fail() { echo "FAIL: conformance setup: $*"; setup_failures=$((setup_failu
 
 # ---- which units run where
 emulated32=false
-[[ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]] && grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 && emulated32=true
+wine32_emulated && emulated32=true
 declare -A units_of=()
 for arch in $arches; do
   units_of[$arch]=$units

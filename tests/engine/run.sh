@@ -83,7 +83,7 @@ trap stop_session EXIT
 
 # ---- where each architecture runs
 emulated32=false
-[[ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]] && grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 && emulated32=true
+wine32_emulated && emulated32=true
 declare -A cut=()
 for arch in $arches; do
   [[ $arch == 32 ]] || continue

@@ -23,36 +23,37 @@ std::string hresultText(const char* call, HRESULT result) {
     return text;
 }
 
+// A channel of `bits` bits at `shift` in a packed pixel, widened to 0-255.
+std::uint8_t channel(unsigned pixel, unsigned shift, unsigned bits) {
+    const unsigned largest = (1u << bits) - 1;
+    return static_cast<std::uint8_t>(((pixel >> shift) & largest) * 255 / largest);
+}
+
 // One pixel of a locked row in `format`, as red, green and blue; false for a
 // format this reader does not know.
 bool toRgb(D3DFORMAT format, const std::uint8_t* row, unsigned x, std::uint8_t* rgb) {
+    const unsigned packed = row[x * 2] | (row[x * 2 + 1] << 8);  // for the 16-bit formats
     switch (format) {
         case D3DFMT_X8R8G8B8:
         case D3DFMT_A8R8G8B8:
-            rgb[0] = row[x * 4 + 2];
-            rgb[1] = row[x * 4 + 1];
-            rgb[2] = row[x * 4 + 0];
-            return true;
-        case D3DFMT_R8G8B8:
-            rgb[0] = row[x * 3 + 2];
-            rgb[1] = row[x * 3 + 1];
-            rgb[2] = row[x * 3 + 0];
-            return true;
-        case D3DFMT_R5G6B5: {
-            unsigned p = row[x * 2] | (row[x * 2 + 1] << 8);
-            rgb[0] = static_cast<std::uint8_t>(((p >> 11) & 31) * 255 / 31);
-            rgb[1] = static_cast<std::uint8_t>(((p >> 5) & 63) * 255 / 63);
-            rgb[2] = static_cast<std::uint8_t>((p & 31) * 255 / 31);
+        case D3DFMT_R8G8B8: {
+            const std::uint8_t* bgr = row + x * (format == D3DFMT_R8G8B8 ? 3 : 4);
+            rgb[0] = bgr[2];
+            rgb[1] = bgr[1];
+            rgb[2] = bgr[0];
             return true;
         }
+        case D3DFMT_R5G6B5:
+            rgb[0] = channel(packed, 11, 5);
+            rgb[1] = channel(packed, 5, 6);
+            rgb[2] = channel(packed, 0, 5);
+            return true;
         case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5: {
-            unsigned p = row[x * 2] | (row[x * 2 + 1] << 8);
-            rgb[0] = static_cast<std::uint8_t>(((p >> 10) & 31) * 255 / 31);
-            rgb[1] = static_cast<std::uint8_t>(((p >> 5) & 31) * 255 / 31);
-            rgb[2] = static_cast<std::uint8_t>((p & 31) * 255 / 31);
+        case D3DFMT_A1R5G5B5:
+            rgb[0] = channel(packed, 10, 5);
+            rgb[1] = channel(packed, 5, 5);
+            rgb[2] = channel(packed, 0, 5);
             return true;
-        }
         default:
             return false;
     }

@@ -10,21 +10,15 @@ std::string Media::converted(const std::string& name) {
 }
 
 irr::video::ITexture* Media::texture(const std::string& path) {
-    irr::video::ITexture* loaded = device_.getVideoDriver()->getTexture(path.c_str());
-    if (!loaded) missing("texture " + path);
-    return loaded;
+    return loaded(device_.getVideoDriver()->getTexture(path.c_str()), "texture " + path);
 }
 
 irr::scene::IAnimatedMesh* Media::mesh(const std::string& path) {
-    irr::scene::IAnimatedMesh* loaded = device_.getSceneManager()->getMesh(path.c_str());
-    if (!loaded) missing("mesh " + path);
-    return loaded;
+    return loaded(device_.getSceneManager()->getMesh(path.c_str()), "mesh " + path);
 }
 
 irr::gui::IGUIFont* Media::font(const std::string& path) {
-    irr::gui::IGUIFont* loaded = device_.getGUIEnvironment()->getFont(path.c_str());
-    if (!loaded) missing("font " + path);
-    return loaded;
+    return loaded(device_.getGUIEnvironment()->getFont(path.c_str()), "font " + path);
 }
 
 bool Media::archive(const std::string& path, irr::io::E_FILE_ARCHIVE_TYPE type, bool ignorePaths) {

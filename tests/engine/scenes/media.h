@@ -38,6 +38,12 @@ public:
     LogFile& log() { return log_; }
 
 private:
+    template <typename T>
+    T* loaded(T* object, const std::string& what) {
+        if (!object) missing(what);
+        return object;
+    }
+
     irr::IrrlichtDevice& device_;
     LogFile& log_;
     bool complete_ = true;

@@ -4,6 +4,8 @@
 // character itself.
 #include "scenes.h"
 
+#include "texture_target.h"
+
 namespace engine_scenes {
 
 namespace {
@@ -17,30 +19,21 @@ public:
 
     bool build(IrrlichtDevice& device, Media& media) override {
         scene::ISceneManager& scene = *device.getSceneManager();
-        video::IVideoDriver& driver = *device.getVideoDriver();
         scene::IAnimatedMesh* fairy = media.mesh(Media::file("faerie.md2"));
         video::ITexture* skin = media.texture(Media::file("faerie2.bmp"));
         if (!media.complete()) return false;
-        if (!driver.queryFeature(video::EVDF_RENDER_TO_TARGET)) {
-            media.missing("render targets (the driver has none)");
-            return false;
-        }
-        target_ = driver.addRenderTargetTexture({128, 128}, "scene-target");
-        if (!target_) {
-            media.missing("the render-target texture");
-            return false;
-        }
+        if (!target_.make(device, media, {128, 128}, "scene-target")) return false;
 
-        figure_ = scene.addAnimatedMeshSceneNode(fairy, nullptr, -1, {0, 0, 0});
-        figure_->setMaterialTexture(0, skin);
-        figure_->setMaterialFlag(video::EMF_LIGHTING, false);
-        figure_->setMD2Animation(scene::EMAT_STAND);
+        scene::IAnimatedMeshSceneNode* figure = scene.addAnimatedMeshSceneNode(fairy, nullptr, -1, {0, 0, 0});
+        figure->setMaterialTexture(0, skin);
+        figure->setMaterialFlag(video::EMF_LIGHTING, false);
+        figure->setMD2Animation(scene::EMAT_STAND);
         scene::ISceneNodeAnimator* turn = scene.createRotationAnimator({0, 0.6f, 0});
-        figure_->addAnimator(turn);
+        figure->addAnimator(turn);
         turn->drop();
 
         cube_ = scene.addCubeSceneNode(40, nullptr, -1, {60, 10, 20});
-        cube_->setMaterialTexture(0, target_);
+        cube_->setMaterialTexture(0, target_.texture());
         cube_->setMaterialFlag(video::EMF_LIGHTING, false);
         scene::ISceneNodeAnimator* spin = scene.createRotationAnimator({0.3f, 0.5f, 0});
         cube_->addAnimator(spin);
@@ -52,23 +45,12 @@ public:
     }
 
     void draw(IrrlichtDevice& device, u32) override {
-        scene::ISceneManager& scene = *device.getSceneManager();
-        video::IVideoDriver& driver = *device.getVideoDriver();
-        // Into the texture: the character alone (the cube, which wears the texture, hidden).
-        driver.setRenderTarget(target_, true, true, video::SColor(255, 90, 30, 30));
-        cube_->setVisible(false);
-        scene.setActiveCamera(targetCamera_);
-        scene.drawAll();
-        // Back to the frame: the cube wears what was just drawn.
-        driver.setRenderTarget(nullptr, true, true, clearColour());
-        cube_->setVisible(true);
-        scene.setActiveCamera(mainCamera_);
-        scene.drawAll();
+        // The character alone into the texture, then the frame with the cube wearing it.
+        target_.drawThrough(device, cube_, targetCamera_, video::SColor(255, 90, 30, 30), mainCamera_, clearColour());
     }
 
 private:
-    video::ITexture* target_ = nullptr;
-    scene::IAnimatedMeshSceneNode* figure_ = nullptr;
+    TextureTarget target_;
     scene::ISceneNode* cube_ = nullptr;
     scene::ICameraSceneNode* targetCamera_ = nullptr;
     scene::ICameraSceneNode* mainCamera_ = nullptr;

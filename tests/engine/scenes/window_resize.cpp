@@ -4,6 +4,8 @@
 // texture, which the engine must give back and make again around the Reset.
 #include "scenes.h"
 
+#include "texture_target.h"
+
 #include <windows.h>
 
 namespace engine_scenes {
@@ -25,23 +27,18 @@ public:
 
     bool build(IrrlichtDevice& device, Media& media) override {
         scene::ISceneManager& scene = *device.getSceneManager();
-        video::IVideoDriver& driver = *device.getVideoDriver();
         scene::IAnimatedMesh* sydney = media.mesh(Media::file("sydney.md2"));
         video::ITexture* skin = media.texture(Media::file("sydney.bmp"));
         video::ITexture* wall = media.texture(Media::file("wall.bmp"));
         if (!media.complete()) return false;
-        target_ = driver.addRenderTargetTexture({64, 64}, "resize-target");
-        if (!target_) {
-            media.missing("the render-target texture");
-            return false;
-        }
+        if (!target_.make(device, media, {64, 64}, "resize-target")) return false;
 
-        figure_ = scene.addAnimatedMeshSceneNode(sydney, nullptr, -1, {-15, 0, 0});
-        figure_->setMaterialTexture(0, skin);
-        figure_->setMaterialFlag(video::EMF_LIGHTING, false);
-        figure_->setMD2Animation(scene::EMAT_JUMP);
+        scene::IAnimatedMeshSceneNode* figure = scene.addAnimatedMeshSceneNode(sydney, nullptr, -1, {-15, 0, 0});
+        figure->setMaterialTexture(0, skin);
+        figure->setMaterialFlag(video::EMF_LIGHTING, false);
+        figure->setMD2Animation(scene::EMAT_JUMP);
         screen_ = scene.addCubeSceneNode(24, nullptr, -1, {28, 5, 0}, {0, 30, 0});
-        screen_->setMaterialTexture(0, target_);
+        screen_->setMaterialTexture(0, target_.texture());
         screen_->setMaterialFlag(video::EMF_LIGHTING, false);
         scene::ISceneNode* block = scene.addCubeSceneNode(14, nullptr, -1, {0, -30, -10});
         block->setMaterialTexture(0, wall);
@@ -63,21 +60,13 @@ public:
     }
 
     void draw(IrrlichtDevice& device, u32) override {
-        scene::ISceneManager& scene = *device.getSceneManager();
-        video::IVideoDriver& driver = *device.getVideoDriver();
-        const core::dimension2du size = driver.getScreenSize();
+        const core::dimension2du size = device.getVideoDriver()->getScreenSize();
         camera_->setAspectRatio(static_cast<f32>(size.Width) / size.Height);
-        driver.setRenderTarget(target_, true, true, video::SColor(255, 20, 90, 40));
-        screen_->setVisible(false);
-        scene.drawAll();
-        driver.setRenderTarget(nullptr, true, true, clearColour());
-        screen_->setVisible(true);
-        scene.drawAll();
+        target_.drawThrough(device, screen_, camera_, video::SColor(255, 20, 90, 40), camera_, clearColour());
     }
 
 private:
-    video::ITexture* target_ = nullptr;
-    scene::IAnimatedMeshSceneNode* figure_ = nullptr;
+    TextureTarget target_;
     scene::ISceneNode* screen_ = nullptr;
     scene::ICameraSceneNode* camera_ = nullptr;
 };

@@ -13,6 +13,12 @@ wine32_problem() {
   fi
 }
 
+# wine32_emulated: true where 32-bit programs run, but only under qemu-user
+# emulation (a qemu-i386 binfmt entry is enabled): minutes where a native run takes seconds.
+wine32_emulated() {
+  [[ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]] && grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386
+}
+
 # wine_loader ARCH: the loader that runs ARCH-bit programs directly (the plain
 # "wine" launcher would first start the 32-bit loader, emulated on some machines).
 wine_loader() {
