@@ -136,7 +136,7 @@ run_arch() {
     setup_fail "building Irrlicht for $arch-bit: $(tail -n 3 "$out/engine-build-$arch.log" | tr '\n' ' ')"
     return
   fi
-  note "$arch-bit engine: $engine ($(tail -n 1 "$engine/build.log"))"
+  note "$arch-bit engine: $engine, ready in $((SECONDS - arch_started)) s (its build: $(tail -n 1 "$engine/build.log"))"
   if ! build_scenes "$arch" "$engine" "$sources" "$d3dx8" "$root/build/engine/win$arch"; then
     setup_fail "building the $arch-bit scenes: $(grep -m 3 -E 'error|undefined' "$root/build/engine/win$arch/build.log" | tr '\n' ' ')"
     return
