@@ -168,10 +168,15 @@ std::vector<RvaRange> importRanges(const PeImage& image, const ImportTable& impo
         if (dll.descriptor.originalFirstThunk != 0) {
             ranges.emplace_back(dll.descriptor.originalFirstThunk, dll.descriptor.originalFirstThunk + tables);
         }
-        if (dll.namesLost()) continue;
         for (std::uint64_t value : dll.thunks) {
-            if (const std::optional<std::string> name = importedName(image, value)) {
-                ranges.emplace_back(value, value + 2 + name->size() + 1);
+            try {
+                if (const std::optional<std::string> name = importedName(image, value)) {
+                    ranges.emplace_back(value, value + 2 + name->size() + 1);
+                }
+            } catch (const PeError&) {
+                // Bound without a name table, the IAT holds addresses; where one reads as a
+                // name (a stale binding is resolved by it), it is taken as one.
+                if (!dll.namesLost()) throw;
             }
         }
     }

@@ -153,6 +153,14 @@ std::vector<std::uint8_t> patchImage(Bytes original, const PatchOptions& options
         report.name = found.runtimeNames.create8.front();
         writeLittleEndian(file, report.name.fileOffset + nameVersionOffset, 1, 'F', "the run-time name");
         updateChecksum(image, file, report);
+        // What counts as the name depends on tables a file may keep in the
+        // header fields just rewritten: the result must read as this name patched.
+        const PeImage after(file);
+        const Inspection patched = inspect(after, readImports(after));
+        if (patched.state != ImportState::noImport || patched.runtimeLoad != RuntimeLoad::patched ||
+            patched.runtimeNames.createF.front().fileOffset != report.name.fileOffset) {
+            damaged("its tables lie in header fields that patching changes");
+        }
         return file;
     }
     std::vector<ImportDescriptor> descriptors;

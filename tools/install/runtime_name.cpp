@@ -69,7 +69,11 @@ public:
     std::string judge(std::uint64_t at, NameSite& site) const {
         const Bytes bytes = image_.bytes();
         const std::uint64_t end = at + nameLength;
-        if (at < image_.sizeOfHeaders()) return "in the file's headers";
+        // The headers as the loader maps them, and as far as the tool reads
+        // and writes them (the checksum, the directories): a file may let
+        // its section table run past SizeOfHeaders into a section's data.
+        const std::uint64_t headers = std::max<std::uint64_t>(image_.sizeOfHeaders(), image_.sectionTableEnd());
+        if (at < headers) return "in the file's headers";
         const Section* owner = nullptr;
         for (const Section& section : image_.sections()) {
             const std::uint64_t start = section.header.pointerToRawData;
@@ -91,6 +95,7 @@ public:
         } else if (into + nameLength >= owner->virtualExtent()) {
             return "at the very end of section " + owner->name() + ", with no NUL after it";
         }
+        if (into > 0 && at - 1 < headers) return "in the file's headers";
         if (into > 0 && printable(bytes[at - 1])) return "as the end of a longer string";
         const std::uint64_t rva = owner->header.virtualAddress + into;
         if (tables_.overlap(rva, rva + nameLength + 1)) return "in one of the tables the loader reads";

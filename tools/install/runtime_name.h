@@ -9,7 +9,8 @@
 // when:
 //  1. all of it lies in the file data of one section, inside the part the
 //     loader maps (up to VirtualSize), and no other section and not the
-//     headers map those file bytes. So not in the headers, not after the last
+//     headers (up to SizeOfHeaders, and up to the end of the section table
+//     where that runs further) map those file bytes or the byte before them. So not in the headers, not after the last
 //     section (an overlay), not in a section's file padding past its
 //     VirtualSize, and not across the end of one section's data into the
 //     file bytes that follow it (in memory those are not one string);
