@@ -76,6 +76,7 @@ source "$here/lib/documented.sh"
 source "$here/lib/baseline_store.sh"
 source "$here/lib/workers.sh"
 source "$here/lib/judgement.sh"
+source "$here/lib/wine_source.sh"
 
 export WINEDEBUG=-all
 started=$SECONDS
@@ -87,7 +88,7 @@ setup_fail() { echo "FAIL: conformance setup: $*"; setup_failures=$((setup_failu
 
 # ---- which units run where
 emulated32=false
-[[ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]] && grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 && emulated32=true
+wine32_emulated && emulated32=true
 declare -A units_of=()
 for arch in $arches; do
   units_of[$arch]=$units
@@ -111,7 +112,7 @@ done
 timeout=${timeout:-$([[ $emulated32 == true ]] && echo 3600 || echo 1200)}
 
 # ---- what the runs need
-if ! sources=$("$here/fetch_sources.sh" "$cache" 2>"$out/fetch.log"); then
+if ! sources=$(wine_test_sources "$cache" 2>"$out/fetch.log"); then
   setup_fail "Wine's test sources: $(tail -n 3 "$out/fetch.log" | tr '\n' ' ')"
 fi
 declare -A exe_dir=() dll_path=() baseline_dir=()

@@ -21,10 +21,10 @@ address_pattern() {
   echo "^[0-9A-F]{$digits} [0-9A-F]{$digits}\$"
 }
 
-# check_setup_lines FOLDER NAME WIDTH HEIGHT: the set-up lines, in order, at the
-# start of the run's output.
+# check_setup_lines FOLDER NAME WIDTH HEIGHT [LABEL]: the set-up lines, in
+# order, at the start of the run's output (the checks named LABEL, or NAME).
 check_setup_lines() {
-  local folder=$1 name=$2 log=$1/$2.out
+  local folder=$1 log=$1/$2.out name=${5:-$2}
   local first
   first=$(head -n1 "$log")
   if grep -Eq "$(address_pattern)" <<<"$first"; then

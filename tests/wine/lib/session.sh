@@ -13,6 +13,12 @@ wine32_problem() {
   fi
 }
 
+# wine32_emulated: true where 32-bit programs run, but only under qemu-user
+# emulation (a qemu-i386 binfmt entry is enabled): minutes where a native run takes seconds.
+wine32_emulated() {
+  [[ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]] && grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386
+}
+
 # wine_loader ARCH: the loader that runs ARCH-bit programs directly (the plain
 # "wine" launcher would first start the 32-bit loader, emulated on some machines).
 wine_loader() {
@@ -100,15 +106,23 @@ stage() {
   echo "$folder"
 }
 
-# run_demo FOLDER NAME ARGS...: runs the demo in FOLDER (for at most
-# $demo_timeout seconds, 900 unless set); its standard output,
-# standard error and exit status land in FOLDER/NAME.out, .err and .status.
+# run_program FOLDER NAME LIMIT EXE ARGS...: runs EXE (a path from FOLDER) in
+# FOLDER for at most LIMIT seconds; its standard output, standard error and
+# exit status (124 when the limit ended it) land in FOLDER/NAME.out, .err and .status.
+run_program() {
+  local folder=$1 name=$2 limit=$3 exe=$4
+  shift 4
+  (cd "$folder" && timeout "$limit" "$loader" "$exe" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
+  # Text-mode streams end Windows lines with CR LF.
+  sed -i 's/\r$//' "$folder/$name.out" "$folder/$name.err"
+}
+
+# run_demo FOLDER NAME ARGS...: the demo in FOLDER, for at most $demo_timeout
+# seconds (900 unless set), as run_program.
 run_demo() {
   local folder=$1 name=$2
   shift 2
-  (cd "$folder" && timeout "${demo_timeout:-900}" "$loader" ./demo.exe "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
-  # Text-mode streams end Windows lines with CR LF.
-  sed -i 's/\r$//' "$folder/$name.out" "$folder/$name.err"
+  run_program "$folder" "$name" "${demo_timeout:-900}" ./demo.exe "$@"
 }
 
 # died_after_box FOLDER NAME: the run showed one of the library's fatal boxes

@@ -1,37 +1,38 @@
 #!/usr/bin/env bash
-# Wine's Direct3D 8 tests as the installed Wine was built from them: Debian's
-# source package of the installed libwine, fetched with apt-get source into a
-# private cache folder (never into the repository). apt runs with its own
+# A client nobody here wrote, taken from its Debian source package at test
+# time: apt-get source (which unpacks it with Debian's patches applied) into a
+# private cache folder, never into the repository. apt runs with its own
 # state in a temporary folder, with deb-src entries made from the system's
 # own sources; the system's apt configuration and lists are left alone.
 #
-# usage: fetch_sources.sh CACHE
-# Prints the folder holding the kept files (made once per package version):
-#   dlls/d3d8/tests/{device,stateblock,visual}.c, include/wine/{test.h,heap.h},
-#   LICENSE, COPYING.LIB, VERSION, and PACKAGE (source package and version).
+# usage: fetch_source.sh CACHE PACKAGE=VERSION PATH...
+# Keeps only the PATHs (files or folders, relative to the unpacked tree) and
+# a file PACKAGE holding PACKAGE=VERSION, in CACHE/sources/PACKAGE-VERSION,
+# made once per package version (again when a PATH is missing from it).
+# Prints that folder.
 set -euo pipefail
-cache=${1:?usage: fetch_sources.sh CACHE}
+usage="usage: fetch_source.sh CACHE PACKAGE=VERSION PATH..."
+cache=${1:?$usage} package=${2:?$usage}
+shift 2
+(($#)) || { echo "$usage" >&2; exit 2; }
+kept=("$@")
+[[ $package == ?*=?* ]] || { echo "fetch_source: '$package' is not PACKAGE=VERSION" >&2; exit 2; }
 
-kept=(dlls/d3d8/tests/device.c dlls/d3d8/tests/stateblock.c dlls/d3d8/tests/visual.c
-      include/wine/test.h include/wine/heap.h LICENSE COPYING.LIB VERSION)
-
-# The package that holds d3d8.dll for this machine's architecture.
-native=$(dpkg --print-architecture)
-if ! package=$(dpkg-query -W -f='${source:Package}=${source:Version}' "libwine:$native" 2>/dev/null) ||
-    [[ $package == = ]]; then
-  echo "fetch_sources: libwine:$native is not installed (scripts/setup-deps installs Wine)" >&2
-  exit 1
-fi
 folder=$cache/sources/${package/=/-}
 mkdir -p "$cache/sources"
 exec 9>"$folder.lock"
 flock 9
-if [[ -e $folder/PACKAGE ]]; then
+complete() {
+  [[ -e $folder/PACKAGE ]] || return 1
+  local path
+  for path in "${kept[@]}"; do [[ -e $folder/$path ]] || return 1; done
+}
+if complete; then
   echo "$folder"
   exit 0
 fi
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/d3d8water-wine-source.XXXXXX")
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/d3d8water-source.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/etc/parts" "$tmp/state/lists/partial" "$tmp/cache/archives/partial" "$tmp/get"
 : >"$tmp/etc/sources.list"
@@ -52,23 +53,23 @@ apt=(-o "Dir::Etc::SourceList=$tmp/etc/sources.list" -o "Dir::Etc::SourceParts=$
 
 if ! apt-get "${apt[@]}" -qq update >"$tmp/apt.log" 2>&1 ||
     ! (cd "$tmp/get" && apt-get "${apt[@]}" -qq source "$package") >>"$tmp/apt.log" 2>&1; then
-  echo "fetch_sources: apt-get source $package failed:" >&2
+  echo "fetch_source: apt-get source $package failed:" >&2
   tail -n 15 "$tmp/apt.log" >&2
   exit 1
 fi
 tree=$(find "$tmp/get" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 missing=()
-for file in "${kept[@]}"; do
-  [[ -f $tree/$file ]] || missing+=("$file")
+for path in "${kept[@]}"; do
+  [[ -n $tree && -e $tree/$path ]] || missing+=("$path")
 done
 if ((${#missing[@]})); then
-  echo "fetch_sources: $package lacks ${missing[*]}" >&2
+  echo "fetch_source: $package lacks ${missing[*]}" >&2
   exit 1
 fi
-rm -rf "$folder.partial"
-for file in "${kept[@]}"; do
-  mkdir -p "$folder.partial/$(dirname "$file")"
-  cp "$tree/$file" "$folder.partial/$file"
+rm -rf "$folder.partial" "$folder"
+for path in "${kept[@]}"; do
+  mkdir -p "$folder.partial/$(dirname "$path")"
+  cp -a "$tree/$path" "$folder.partial/$path"
 done
 echo "$package" >"$folder.partial/PACKAGE"
 mv "$folder.partial" "$folder"

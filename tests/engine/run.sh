@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The engine tier: Irrlicht 1.8.5's Direct3D 8 driver, from Debian's source
+# package, runs the project's scenes (tests/engine/scenes) under Wine (Xvfb,
+# Mesa), once on Wine's d3d8 ("plain") and once through d3d8water.dll,
+# reached as a player reaches it ("via": d3d8water-install patch). Each
+# scene's read-back frames must be identical, both runs must exit 0, and the
+# engine must log no error or warning through the library that it does not log
+# without it. docs/engine.md describes it.
+#
+# Prints one "PASS: ..." or "FAIL: ..." line per scene and check (and a FAIL
+# line for anything that keeps the tier from running), "SKIP: ..." for what
+# cannot run here, "# ..." for figures.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+usage() {
+  cat <<EOF
+usage: tests/engine/run.sh [options]
+  --arch 32|64|both   architectures (default both; 32-bit where it can run)
+  --scenes "S ..."    scenes to run (default every scene the program lists)
+  --native-build DIR  the native preset's build: assets, ppm_frames, the install
+                      tool (default build/native)
+  --build32 DIR       the win32 preset's build: the DLL, libd3dx8_assembly.a (default build/win32)
+  --build64 DIR       the same for 64-bit (default build/win64)
+  --timeout SEC       time limit per run (default 300; 1800 for 32-bit under qemu)
+  --full32            every scene for 32-bit even where it runs under qemu
+  --timing N          no comparison: each scene draws N frames without read-back,
+                      plain and through the library in turn, --rounds times, and
+                      the frame times are printed (and kept in OUT/timing.tsv)
+  --rounds R          rounds of the timing mode (default 3)
+  --doc FILE          the list of known differences (default docs/engine.md)
+  --cache DIR         the engine's sources, media and builds
+                      (default \$D3D8WATER_ENGINE_CACHE or /tmp/d3d8water-engine)
+  --out DIR           runs, logs and frames (default out/engine)
+EOF
+}
+
+arches="64 32" scenes= native=$root/build/native build32=$root/build/win32 build64=$root/build/win64
+timeout= full32=false timing=0 rounds=3 doc=$root/docs/engine.md
+cache=${D3D8WATER_ENGINE_CACHE:-/tmp/d3d8water-engine} out=$root/out/engine
+while (($#)); do
+  case $1 in
+    --arch)
+      case ${2:-} in 32|64) arches=$2 ;; both) arches="64 32" ;; *) usage >&2; exit 2 ;; esac
+      shift 2 ;;
+    --scenes) scenes=${2//,/ }; shift 2 ;;
+    --native-build) native=${2:?}; shift 2 ;;
+    --build32) build32=${2:?}; shift 2 ;;
+    --build64) build64=${2:?}; shift 2 ;;
+    --timeout) timeout=${2:?}; shift 2 ;;
+    --full32) full32=true; shift ;;
+    --timing) timing=${2:?}; shift 2 ;;
+    --rounds) rounds=${2:?}; shift 2 ;;
+    --doc) doc=${2:?}; shift 2 ;;
+    --cache) cache=${2:?}; shift 2 ;;
+    --out) out=${2:?}; shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+  esac
+done
+[[ $timing =~ ^[0-9]+$ && $rounds =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
+
+source "$root/tests/wine/lib/report.sh"
+source "$root/tests/wine/lib/session.sh"
+source "$root/tests/wine/lib/log_checks.sh"
+source "$here/lib/media.sh"
+source "$here/lib/scenes_build.sh"
+source "$here/lib/scene_runs.sh"
+source "$here/lib/comparisons.sh"
+source "$here/lib/documented.sh"
+source "$here/lib/timing.sh"
+source "$here/lib/shader_check.sh"
+
+export WINEDEBUG=-all
+started=$SECONDS
+rm -rf "$out"
+mkdir -p "$out" "$cache"
+out=$(cd "$out" && pwd)
+cache=$(cd "$cache" && pwd)
+setup_fail() { fail "engine setup" "$*"; }
+trap stop_session EXIT
+
+# ---- where each architecture runs
+emulated32=false
+wine32_emulated && emulated32=true
+declare -A cut=()
+for arch in $arches; do
+  [[ $arch == 32 ]] || continue
+  problem=$(wine32_problem)
+  if [[ -n $problem ]]; then
+    skip "32-bit engine scenes" "$problem"
+    arches=${arches//32/}
+  elif [[ $emulated32 == true && $full32 == false ]]; then
+    cut[32]=md2_character  # one scene: a Wine start alone takes about a minute under qemu
+  fi
+done
+run_timeout=${timeout:-$([[ $emulated32 == true ]] && echo 1800 || echo 300)}
+
+# ---- what every run needs
+ppm_frames=$native/tools/ppm_frames/ppm_frames
+install=$native/tools/install/d3d8water-install
+assets=$native/assets
+for tool in "$ppm_frames" "$install"; do
+  [[ -x $tool ]] || setup_fail "$tool is missing (the native preset builds it)"
+done
+asset_count=$(ls "$assets"/*.vso "$assets"/*.pso "$assets"/water_normal_*.dds 2>/dev/null | wc -l)
+((asset_count == 34)) || setup_fail "$assets holds $asset_count of the 34 asset files (the native preset's assets target makes them)"
+((failures == 0)) || exit 1
+
+fetch_started=$SECONDS
+if ! sources=$("$root/tests/lib/fetch_source.sh" "$cache" irrlicht=1.8.5+ds2-1 \
+    include source/Irrlicht media readme.txt debian/copyright 2>"$out/fetch.log"); then
+  setup_fail "Irrlicht's sources: $(tail -n 3 "$out/fetch.log" | tr '\n' ' ')"
+  exit 1
+fi
+if ! media=$(prepare_media "$cache" "$sources" "$ppm_frames" 2>"$out/media.log"); then
+  setup_fail "the engine's media: $(grep -v 'not converted' "$out/media.log" | tail -n 3 | tr '\n' ' ')"
+  exit 1
+fi
+note "sources $(cat "$sources/PACKAGE") and media: $((SECONDS - fetch_started)) s"
+
+# ---- one architecture: the engine, the scene program, every scene in one Wine session
+run_arch() {
+  local arch=$1 build engine scene_list scene comparison label scene_out arch_started=$SECONDS
+  build=$([[ $arch == 32 ]] && echo "$build32" || echo "$build64")
+  dll=$build/src/d3d8water.dll
+  local d3dx8=$build/tests/engine/d3dx8/libd3dx8_assembly.a
+  local missing=()
+  for file in "$dll" "$d3dx8"; do [[ -f $file ]] || missing+=("$file"); done
+  if ((${#missing[@]})); then
+    setup_fail "$arch-bit: missing ${missing[*]} (the win$arch preset builds them)"
+    return
+  fi
+  if ! engine=$("$here/build_engine.sh" "$arch" "$sources" "$cache" 2>"$out/engine-build-$arch.log"); then
+    setup_fail "building Irrlicht for $arch-bit: $(tail -n 3 "$out/engine-build-$arch.log" | tr '\n' ' ')"
+    return
+  fi
+  note "$arch-bit engine: $engine, ready in $((SECONDS - arch_started)) s (its build: $(tail -n 1 "$engine/build.log"))"
+  if ! build_scenes "$arch" "$engine" "$sources" "$d3dx8" "$root/build/engine/win$arch"; then
+    setup_fail "building the $arch-bit scenes: $(grep -m 3 -E 'error|undefined' "$root/build/engine/win$arch/build.log" | tr '\n' ' ')"
+    return
+  fi
+  scenes_exe=$root/build/engine/win$arch/engine_scenes.exe
+  note "$arch-bit engine and scenes ready: $((SECONDS - arch_started)) s"
+
+  if ! start_session "$arch"; then
+    setup_fail "$arch-bit: no Wine session (Xvfb or the prefix); see $work"
+    return
+  fi
+  mkdir -p "$out/win$arch"
+  stage_game "$work/list"
+  run_program "$work/list" list "$run_timeout" ./engine_scenes.exe --list
+  scene_list=$(cat "$work/list/list.out")
+  if [[ $(cat "$work/list/list.status") != 0 || -z $scene_list ]]; then
+    setup_fail "$arch-bit: the scene program lists no scenes: $(head -c 300 "$work/list/list.err")"
+    stop_session
+    return
+  fi
+  for scene in ${scenes:-$(cut -d' ' -f1 <<<"$scene_list")}; do
+    comparison=$(awk -v scene="$scene" '$1 == scene { print $2 }' <<<"$scene_list")
+    label="$arch-bit $scene"
+    if [[ -z $comparison ]]; then
+      fail "$label" "no such scene (the program lists: $(cut -d' ' -f1 <<<"$scene_list" | paste -sd' '))"
+      continue
+    fi
+    if [[ -n ${cut[$arch]:-} && " ${cut[$arch]} " != *" $scene "* ]]; then
+      skip "$label" "32-bit programs run under qemu emulation here; the 32-bit run is cut to ${cut[$arch]} to fit CI's time (--full32 runs all)"
+      continue
+    fi
+    scene_out=$out/win$arch/$scene
+    mkdir -p "$scene_out"
+    if ((timing)); then
+      time_scene "$label" "$scene_out" "$scene"
+    else
+      check_scene "$label" "$scene_out" "$scene" "$comparison"
+    fi
+  done
+  stop_session
+  note "$arch-bit total: $((SECONDS - arch_started)) s"
+}
+
+# check_scene LABEL SCENE_OUT SCENE COMPARISON: both runs and every check of them.
+check_scene() {
+  local label=$1 scene_out=$2 scene=$3 comparison=$4 scene_started=$SECONDS
+  plain_run "$scene_out" "$scene"
+  check_exit "$label plain" "$scene_out/plain" "$scene"
+  collect_shaders "$scene_out" "$scene"
+  if via_run "$label" "$scene_out" "$scene"; then
+    check_exit "$label through the library" "$scene_out/via" "$scene"
+    check_library_present "$label through the library" "$scene_out/via" "$scene"
+    if declare -F "compare_frames_$comparison" >/dev/null; then
+      "compare_frames_$comparison" "$label" "$scene_out" "$scene"
+    else
+      fail "$label" "the scene asks for the comparison '$comparison', which tests/engine/lib has not"
+    fi
+    compare_logs "$label" "$scene_out" "$scene"
+  fi
+  note "$label: $((SECONDS - scene_started)) s"
+}
+
+for arch in $arches; do
+  run_arch "$arch"
+done
+if ((timing)); then
+  timing_summary
+elif [[ -n $arches ]]; then
+  check_shaders
+fi
+note "engine tier: $((SECONDS - started)) s wall time"
+((failures == 0))

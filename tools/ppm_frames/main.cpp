@@ -1,0 +1,77 @@
+// ppm_frames: the engine tier's frames (binary PPM).
+//   ppm_frames compare A.ppm B.ppm [DIFF.png]  "identical" (status 0), or where they
+//                                              differ (status 1) and DIFF.png showing it
+//   ppm_frames png IN.ppm OUT.png               a frame as PNG, for people to look at
+//   ppm_frames ppm IN.png OUT.ppm               an RGB PNG as PPM, for the engine's PPM loader
+// Status 2: a bad command line or a file that cannot be read or written.
+#include <cstdio>
+#include <string>
+
+#include "frame_difference.h"
+#include "png_reader.h"
+#include "png_writer.h"
+#include "ppm_file.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: ppm_frames compare A.ppm B.ppm [DIFF.png]\n"
+                 "       ppm_frames png IN.ppm OUT.png\n"
+                 "       ppm_frames ppm IN.png OUT.ppm\n");
+    return 2;
+}
+
+bool readFrame(const char* path, png::RgbImage& image) {
+    std::string error;
+    if (ppm_frames::readPpm(path, image, error)) return true;
+    std::fprintf(stderr, "ppm_frames: %s: %s\n", path, error.c_str());
+    return false;
+}
+
+bool written(bool ok, const char* path) {
+    if (!ok) std::fprintf(stderr, "ppm_frames: cannot write %s\n", path);
+    return ok;
+}
+
+int compare(int argc, char** argv) {
+    png::RgbImage a, b;
+    if (!readFrame(argv[2], a) || !readFrame(argv[3], b)) return 2;
+    if (a.width != b.width || a.height != b.height) {
+        std::printf("differ: %dx%d against %dx%d\n", a.width, a.height, b.width, b.height);
+        return 1;
+    }
+    ppm_frames::FrameDifference difference = ppm_frames::compareFrames(a, b);
+    if (difference.pixels == 0) {
+        std::printf("identical\n");
+        return 0;
+    }
+    std::printf("differ: %zu %s in (%d,%d)-(%d,%d), largest channel difference %d\n", difference.pixels,
+                difference.pixels == 1 ? "pixel" : "pixels", difference.left, difference.top, difference.right,
+                difference.bottom, difference.largestChannel);
+    if (argc == 5 && !written(png::writePng(argv[4], ppm_frames::differencePicture(a, b)), argv[4])) return 2;
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return usage();
+    std::string command = argv[1];
+    if (command == "compare" && (argc == 4 || argc == 5)) return compare(argc, argv);
+    if (argc != 4) return usage();
+    png::RgbImage image;
+    std::string error;
+    if (command == "png") {
+        if (!readFrame(argv[2], image)) return 2;
+        return written(png::writePng(argv[3], image), argv[3]) ? 0 : 2;
+    }
+    if (command == "ppm") {
+        if (!png::readPng(argv[2], image, error)) {
+            std::fprintf(stderr, "ppm_frames: %s: %s\n", argv[2], error.c_str());
+            return 2;
+        }
+        return written(png::writeFile(argv[3], ppm_frames::encodePpm(image)), argv[3]) ? 0 : 2;
+    }
+    return usage();
+}
