@@ -68,6 +68,7 @@ source "$here/lib/media.sh"
 source "$here/lib/scenes_build.sh"
 source "$here/lib/scene_runs.sh"
 source "$here/lib/comparisons.sh"
+source "$here/lib/water_checks.sh"
 source "$here/lib/documented.sh"
 source "$here/lib/timing.sh"
 source "$here/lib/shader_check.sh"
@@ -99,9 +100,10 @@ run_timeout=${timeout:-$([[ $emulated32 == true ]] && echo 1800 || echo 300)}
 
 # ---- what every run needs
 ppm_frames=$native/tools/ppm_frames/ppm_frames
+image_stats=$native/tools/image_stats/image_stats
 install=$native/tools/install/d3d8water-install
 assets=$native/assets
-for tool in "$ppm_frames" "$install"; do
+for tool in "$ppm_frames" "$image_stats" "$install"; do
   [[ -x $tool ]] || setup_fail "$tool is missing (the native preset builds it)"
 done
 asset_count=$(ls "$assets"/*.vso "$assets"/*.pso "$assets"/water_normal_*.dds 2>/dev/null | wc -l)

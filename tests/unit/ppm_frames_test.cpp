@@ -81,4 +81,37 @@ TEST(FrameDifference, CountsBoundsAndMeasuresTheDifferingPixels) {
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{33, 33, 33}));
 }
 
+// A water drawn flat without the library and by its shaders through it: the
+// frame apart from the flat colour is compared, the flat pixels are counted.
+TEST(FrameDifference, SplitsTheFramesAtAColourOfTheFirst) {
+    png::RgbImage a = flat(6, 4, 100);
+    auto paint = [](png::RgbImage& image, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        std::uint8_t* p = &image.rgb[(y * image.width + x) * 3];
+        p[0] = r, p[1] = g, p[2] = b;
+    };
+    for (int x = 0; x < 6; ++x) paint(a, x, 3, 46, 92, 110);  // the bottom row: water
+    paint(a, 0, 2, 46, 92, 111);                               // one step off: not water
+    const ppm_frames::Rgb water{46, 92, 110};
+
+    png::RgbImage b = a;
+    for (int x = 0; x < 4; ++x) paint(b, x, 3, 90, 40, 40);  // four of the six water pixels redrawn
+    ppm_frames::SplitDifference split = ppm_frames::compareOutsideColour(a, b, water);
+    EXPECT_EQ(split.outside.pixels, 0u);
+    EXPECT_EQ(split.colourPixels, 6u);
+    EXPECT_EQ(split.colourPixelsDiffering, 4u);
+
+    paint(b, 0, 2, 46, 92, 110);  // at the water's edge: counted apart
+    paint(b, 4, 1, 0, 0, 0);      // away from it: counted, with its place
+    paint(b, 1, 0, 0, 0, 1);
+    split = ppm_frames::compareOutsideColour(a, b, water);
+    EXPECT_EQ(split.edgePixelsDiffering, 1u);
+    EXPECT_EQ(split.outside.pixels, 2u);
+    EXPECT_EQ(split.outside.left, 1);
+    EXPECT_EQ(split.outside.top, 0);
+    EXPECT_EQ(split.outside.right, 4);
+    EXPECT_EQ(split.outside.bottom, 1);
+    EXPECT_EQ(split.outside.largestChannel, 100);
+    EXPECT_EQ(split.colourPixelsDiffering, 4u);
+}
+
 }  // namespace

@@ -13,7 +13,7 @@ DWORD loopClock(int drawn) {
 
 bool LoopRecorder::start(std::string& error) {
     frames_.clear();
-    return takeLibraryClock(error);
+    return takeLibraryClock("d3d8water.dll", error);
 }
 
 void LoopRecorder::beforeFrame(int drawn) { setLibraryClock(loopClock(drawn)); }

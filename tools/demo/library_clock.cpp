@@ -12,15 +12,15 @@ DWORD WINAPI steppedClock() { return clockReading; }
 
 }  // namespace
 
-bool takeLibraryClock(std::string& error) {
-    HMODULE library = GetModuleHandleA("d3d8water.dll");
+bool takeLibraryClock(const char* moduleName, std::string& error) {
+    HMODULE library = GetModuleHandleA(moduleName);
     if (!library) {
-        error = "d3d8water.dll is not loaded, so there is no library clock to step";
+        error = std::string(moduleName) + " is not loaded, so there is no library clock to step";
         return false;
     }
     void** slot = findImportSlot(library, "winmm.dll", "timeGetTime");
     if (!slot) {
-        error = "d3d8water.dll does not import timeGetTime from winmm.dll";
+        error = std::string(moduleName) + " does not import timeGetTime from winmm.dll";
         return false;
     }
     DWORD protection;

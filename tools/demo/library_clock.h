@@ -11,9 +11,10 @@
 
 namespace demo {
 
-// Takes over the clock of the loaded d3d8water.dll. False and `error` set if
-// the library is not loaded or does not import timeGetTime.
-bool takeLibraryClock(std::string& error);
+// Takes over the clock of the library, loaded as `moduleName` (d3d8water.dll,
+// or d3d8.dll where a game loads it by that name). False and `error` set if no
+// such module is loaded or it does not import timeGetTime.
+bool takeLibraryClock(const char* moduleName, std::string& error);
 
 // What the library's clock reads from now on.
 void setLibraryClock(DWORD milliseconds);

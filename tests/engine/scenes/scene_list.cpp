@@ -16,6 +16,8 @@ const std::vector<SceneEntry>& sceneList() {
         {"gui_2d", "identical", makeGui2d},
         {"shader_materials", "identical", makeShaderMaterials},
         {"window_resize", "identical", makeWindowResize},
+        {"water", "water", makeWater},
+        {"water_engine_trigger", "water_engine_trigger", makeWaterEngineTrigger},
     };
     return list;
 }

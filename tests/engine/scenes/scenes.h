@@ -17,5 +17,7 @@ std::unique_ptr<Scene> makeSplitScreen();
 std::unique_ptr<Scene> makeGui2d();
 std::unique_ptr<Scene> makeShaderMaterials();
 std::unique_ptr<Scene> makeWindowResize();
+std::unique_ptr<Scene> makeWater();
+std::unique_ptr<Scene> makeWaterEngineTrigger();
 
 }  // namespace engine_scenes
