@@ -98,8 +98,8 @@ done
 run_timeout=${timeout:-$([[ $emulated32 == true ]] && echo 1800 || echo 300)}
 
 # ---- what every run needs
-ppm_frames=$native/tools/ppm_frames/ppm_frames
-install=$native/tools/install/d3d8water-install
+ppm_frames=$native/tests/helpers/ppm_frames/ppm_frames
+install=$native/tools/shipped/install/d3d8water-install
 assets=$native/assets
 for tool in "$ppm_frames" "$install"; do
   [[ -x $tool ]] || setup_fail "$tool is missing (the native preset builds it)"
