@@ -1,6 +1,7 @@
 // Loading compiled shaders: the lines of each load, a shader the platform
 // refuses, and files whose token stream would lead the platform past the buffer.
 #include "library_fixture.h"
+#include "platform/byte_order.h"
 #include "resources/shader_file.h"
 #include "resources/shader_loading.h"
 
@@ -8,8 +9,8 @@ namespace d3d8water::testing {
 namespace {
 
 std::vector<unsigned char> bytesOf(const std::vector<DWORD>& tokens) {
-    std::vector<unsigned char> bytes(tokens.size() * 4);
-    std::memcpy(bytes.data(), tokens.data(), bytes.size());
+    std::vector<unsigned char> bytes;
+    for (DWORD token : tokens) byte_order::appendLittleEndian(bytes, token);
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "dds_writer.h"
 
+#include "platform/byte_order.h"
+
 namespace normal_maps {
 
 namespace {
@@ -10,9 +12,7 @@ constexpr std::uint32_t ddsdCaps = 0x1, ddsdHeight = 0x2, ddsdWidth = 0x4, ddsdP
 constexpr std::uint32_t ddpfAlphaPixels = 0x1, ddpfRgb = 0x40;
 constexpr std::uint32_t ddsCapsComplex = 0x8, ddsCapsTexture = 0x1000, ddsCapsMipMap = 0x400000;
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) { byte_order::appendLittleEndian(out, value); }
 
 }  // namespace
 

@@ -1,26 +1,28 @@
 #include "mip_chain.h"
 
+#include "d3dx/mip_generation.h"
+#include "platform/byte_order.h"
+
 namespace normal_maps {
 
+namespace {
+
+// Half the size of `image` (a power of two above 1): its A8R8G8B8 pixels as a
+// texture level holds them, through the box filter, and back.
 Image boxFilterHalf(const Image& image) {
-    Image half;
-    half.size = image.size / 2;
-    half.pixels.resize(static_cast<std::size_t>(half.size) * half.size);
-    for (int y = 0; y < half.size; ++y) {
-        for (int x = 0; x < half.size; ++x) {
-            std::uint32_t quad[4] = {image.at(2 * x, 2 * y), image.at(2 * x + 1, 2 * y),
-                                     image.at(2 * x, 2 * y + 1), image.at(2 * x + 1, 2 * y + 1)};
-            std::uint32_t mean = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                std::uint32_t sum = 2;  // rounds half up
-                for (std::uint32_t pixel : quad) sum += pixel >> shift & 0xFF;
-                mean |= (sum / 4) << shift;
-            }
-            half.pixels[static_cast<std::size_t>(y) * half.size + x] = mean;
-        }
-    }
-    return half;
+    std::vector<std::uint8_t> level;
+    level.reserve(image.pixels.size() * 4);
+    for (std::uint32_t pixel : image.pixels) byte_order::appendLittleEndian(level, pixel);
+    const auto size = static_cast<d3d8water::UINT>(image.size);
+    const std::vector<std::uint8_t> half =
+        d3d8water::boxFilterLevel(*d3d8water::findPixelFormat(d3d8water::D3DFMT_A8R8G8B8), size, size, level);
+    Image out{image.size / 2, {}};
+    out.pixels.reserve(half.size() / 4);
+    for (std::size_t at = 0; at < half.size(); at += 4) out.pixels.push_back(byte_order::littleEndian<std::uint32_t>(&half[at]));
+    return out;
 }
+
+}  // namespace
 
 std::vector<Image> mipChain(Image top) {
     std::vector<Image> levels;

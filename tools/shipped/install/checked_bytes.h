@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pe_error.h"
+#include "platform/byte_order.h"
 
 namespace pe {
 
@@ -29,9 +30,7 @@ inline void requireInside(std::uint64_t size, std::uint64_t offset, std::uint64_
 
 inline std::uint64_t readLittleEndian(Bytes bytes, std::uint64_t offset, unsigned width, const char* what) {
     requireInside(bytes.size(), offset, width, what);
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < width; ++i) value |= std::uint64_t(bytes[offset + i]) << (8 * i);
-    return value;
+    return byte_order::readLittleEndian(bytes.data() + offset, width);
 }
 
 inline std::uint16_t read16(Bytes bytes, std::uint64_t offset, const char* what) {
@@ -47,7 +46,7 @@ inline std::uint64_t read64(Bytes bytes, std::uint64_t offset, const char* what)
 inline void writeLittleEndian(MutableBytes bytes, std::uint64_t offset, unsigned width, std::uint64_t value,
                               const char* what) {
     requireInside(bytes.size(), offset, width, what);
-    for (unsigned i = 0; i < width; ++i) bytes[offset + i] = std::uint8_t(value >> (8 * i));
+    byte_order::writeLittleEndian(bytes.data() + offset, width, value);
 }
 
 inline void write16(MutableBytes bytes, std::uint64_t offset, std::uint16_t value, const char* what) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
+
 namespace pe {
 
 namespace {
@@ -186,11 +188,9 @@ std::uint64_t PeImage::readValue(std::uint32_t rva, unsigned width, const char* 
     if (!mapping || mapping->fileBytes + mapping->zeroBytes < width) {
         damaged(std::string(what) + " lies outside the program's sections");
     }
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < width && i < mapping->fileBytes; ++i) {
-        value |= std::uint64_t(bytes_[mapping->fileOffset + i]) << (8 * i);
-    }
-    return value;
+    // Bytes past the section's file data read as the zeros the loader maps there.
+    const auto inFile = unsigned(std::min<std::uint64_t>(width, mapping->fileBytes));
+    return byte_order::readLittleEndian(bytes_.data() + mapping->fileOffset, inFile);
 }
 
 std::string PeImage::readString(std::uint32_t rva, std::size_t maxLength, const char* what) const {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/byte_order.h"
+
 namespace install {
 
 namespace {
@@ -22,8 +24,7 @@ constexpr std::uint32_t rotr(std::uint32_t x, unsigned n) { return (x >> n) | (x
 void compress(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
     std::array<std::uint32_t, 64> w{};
     for (unsigned i = 0; i < 16; ++i) {
-        w[i] = std::uint32_t(block[4 * i]) << 24 | std::uint32_t(block[4 * i + 1]) << 16 |
-               std::uint32_t(block[4 * i + 2]) << 8 | std::uint32_t(block[4 * i + 3]);
+        w[i] = byte_order::bigEndian<std::uint32_t>(block + 4 * i);
     }
     for (unsigned i = 16; i < 64; ++i) {
         const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
@@ -57,7 +58,7 @@ std::string sha256Hex(std::span<const std::uint8_t> bytes) {
     tail[rest] = 0x80;
     const std::size_t blocks = rest < 56 ? 1 : 2;
     const std::uint64_t bits = std::uint64_t(bytes.size()) * 8;
-    for (unsigned i = 0; i < 8; ++i) tail[blocks * 64 - 1 - i] = std::uint8_t(bits >> (8 * i));
+    byte_order::writeBigEndian(tail.data() + blocks * 64 - 8, 8, bits);
     for (std::size_t b = 0; b < blocks; ++b) compress(state, tail.data() + 64 * b);
 
     static const char digits[] = "0123456789abcdef";

@@ -10,6 +10,7 @@
 
 #include "assembler.h"
 #include "file_access.h"
+#include "platform/byte_order.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,12 +18,10 @@
 
 namespace {
 
-std::vector<std::uint8_t> littleEndianBytes(const std::vector<uint32_t>& tokens) {
+std::vector<std::uint8_t> littleEndianBytes(const std::vector<std::uint32_t>& tokens) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(tokens.size() * 4);
-    for (uint32_t token : tokens) {
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(token >> shift));
-    }
+    for (std::uint32_t token : tokens) byte_order::appendLittleEndian(bytes, token);
     return bytes;
 }
 
