@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "apng_frames: no frame %s among %zu\n", argv[3], animation.frames.size());
         return 2;
     }
-    if (!png::writePng(argv[4], animation.frames[static_cast<std::size_t>(k)].image)) {
-        std::fprintf(stderr, "apng_frames: cannot write %s\n", argv[4]);
+    if (!png::writePng(argv[4], animation.frames[static_cast<std::size_t>(k)].image, error)) {
+        std::fprintf(stderr, "apng_frames: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
             png::RgbImage image;
             if (!demo::captureBackBuffer(device, image, error)) {
                 status = fail(error);
-            } else if (!png::writePng(options.outPath, image)) {
-                status = fail("cannot write " + options.outPath);
+            } else if (!png::writePng(options.outPath, image, error)) {
+                status = fail(error);
             }
         }
         device->Present(nullptr, nullptr, nullptr, nullptr);

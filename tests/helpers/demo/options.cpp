@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "animation.h"
+#include "file_access.h"
 
 namespace demo {
 
@@ -74,11 +75,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             ++i;
         } else if (!std::strcmp(arg, "--out")) {
             if (!needsValue(arg)) return false;
-            options.outPath = value;
+            options.outPath = files::pathFromAnsiCodePage(value);
             ++i;
         } else if (!std::strcmp(arg, "--animation")) {
             if (!needsValue(arg)) return false;
-            options.animationPath = value;
+            options.animationPath = files::pathFromAnsiCodePage(value);
             ++i;
         } else {
             error = std::string("unknown option ") + arg;

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "file_access.h"
+#include "platform/byte_order.h"
 #include "png_chunks.h"
-#include "png_reader.h"
 
 namespace png {
 
 namespace {
 
 constexpr int disposeBackground = 1, disposePrevious = 2;  // 0 leaves the canvas as it is
+
+std::uint32_t big32(const std::uint8_t* p) { return byte_order::bigEndian<std::uint32_t>(p); }
+std::uint16_t big16(const std::uint8_t* p) { return byte_order::bigEndian<std::uint16_t>(p); }
 
 class Decoder {
 public:
@@ -69,8 +73,8 @@ private:
             y > static_cast<std::uint32_t>(animation_.height) - height)
             return fail("a frame outside the picture");
         frame.area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height)};
-        frame.delayNumerator = static_cast<unsigned>(d[20] << 8 | d[21]);
-        frame.delayDenominator = static_cast<unsigned>(d[22] << 8 | d[23]);
+        frame.delayNumerator = big16(d + 20);
+        frame.delayDenominator = big16(d + 22);
         frame.dispose = d[24];
         frame.blend = d[25];
         if (frame.dispose > disposePrevious || frame.blend > 1) return fail("bad dispose or blend operation");
@@ -139,7 +143,8 @@ bool decodeApng(const std::vector<std::uint8_t>& bytes, Apng& animation, std::st
 
 bool readApng(const std::string& path, Apng& animation, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    return readFile(path, bytes, error) && decodeApng(bytes, animation, error);
+    error = files::readWholeFile(path, bytes);
+    return error.empty() && decodeApng(bytes, animation, error);
 }
 
 }  // namespace png

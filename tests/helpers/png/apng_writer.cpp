@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "file_access.h"
 #include "image_data.h"
 #include "png_chunks.h"
-#include "png_writer.h"
+#include "platform/byte_order.h"
 
 namespace png {
 
 namespace {
+
+using byte_order::appendBigEndian;
 
 // The smallest rectangle outside which `next` equals `previous` (one pixel if
 // they are equal, since a frame cannot be empty).
@@ -31,13 +34,13 @@ Rect changedArea(const RgbImage& previous, const RgbImage& next) {
 // when the next frame comes.
 std::vector<std::uint8_t> frameControl(std::uint32_t sequence, const Rect& area, unsigned delayMilliseconds) {
     std::vector<std::uint8_t> data;
-    putBig32(data, sequence);
-    putBig32(data, static_cast<std::uint32_t>(area.width));
-    putBig32(data, static_cast<std::uint32_t>(area.height));
-    putBig32(data, static_cast<std::uint32_t>(area.x));
-    putBig32(data, static_cast<std::uint32_t>(area.y));
-    putBig16(data, static_cast<std::uint16_t>(delayMilliseconds));
-    putBig16(data, 1000);
+    appendBigEndian(data, sequence);
+    appendBigEndian(data, static_cast<std::uint32_t>(area.width));
+    appendBigEndian(data, static_cast<std::uint32_t>(area.height));
+    appendBigEndian(data, static_cast<std::uint32_t>(area.x));
+    appendBigEndian(data, static_cast<std::uint32_t>(area.y));
+    appendBigEndian(data, static_cast<std::uint16_t>(delayMilliseconds));
+    appendBigEndian<std::uint16_t>(data, 1000);
     data.push_back(0);  // dispose: none
     data.push_back(0);  // blend: source
     return data;
@@ -66,8 +69,8 @@ bool encodeApng(const std::vector<RgbImage>& frames, unsigned delayMilliseconds,
     out.assign(signature, signature + 8);
     putChunk(out, "IHDR", rgbHeader(first.width, first.height));
     std::vector<std::uint8_t> animation;
-    putBig32(animation, static_cast<std::uint32_t>(frames.size()));
-    putBig32(animation, 0);  // plays: without end
+    appendBigEndian(animation, static_cast<std::uint32_t>(frames.size()));
+    appendBigEndian<std::uint32_t>(animation, 0);  // plays: without end
     putChunk(out, "acTL", animation);
 
     std::uint32_t sequence = 0;
@@ -78,7 +81,7 @@ bool encodeApng(const std::vector<RgbImage>& frames, unsigned delayMilliseconds,
         const Rect area = changedArea(frames[i - 1], frames[i]);
         putChunk(out, "fcTL", frameControl(sequence++, area, delayMilliseconds));
         std::vector<std::uint8_t> data;
-        putBig32(data, sequence++);
+        appendBigEndian(data, sequence++);
         const std::vector<std::uint8_t> pixels = encodeImageData(frames[i], area);
         data.insert(data.end(), pixels.begin(), pixels.end());
         putChunk(out, "fdAT", data);
@@ -91,11 +94,8 @@ bool writeApng(const std::string& path, const std::vector<RgbImage>& frames, uns
                std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!encodeApng(frames, delayMilliseconds, bytes, error)) return false;
-    if (!writeFile(path, bytes)) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    error = files::replaceFile(path, bytes);
+    return error.empty();
 }
 
 }  // namespace png

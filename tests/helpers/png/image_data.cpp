@@ -1,8 +1,10 @@
 #include "image_data.h"
 
-#include <cstdlib>
+#include <zlib.h>
 
-#include "deflate.h"
+#include <cstdlib>
+#include <limits>
+#include <new>
 
 namespace png {
 
@@ -29,6 +31,49 @@ int predict(int type, const std::uint8_t* row, const std::uint8_t* up, std::size
         case 4: return paeth(left, up[i], upLeft);
         default: return 0;
     }
+}
+
+// The rows as one zlib stream.
+std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    // With compressBound's room the one failure left is memory.
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw std::bad_alloc();
+    out.resize(size);
+    return out;
+}
+
+// The bytes of the zlib stream `data`, at most `limit` of them. False and
+// `error` set if the stream is damaged (its checksum included), cut short, or
+// holds more than `limit` bytes.
+bool inflated(const std::vector<std::uint8_t>& data, std::size_t limit, std::vector<std::uint8_t>& out,
+              std::string& error) {
+    if (data.size() > std::numeric_limits<uInt>::max() || limit >= std::numeric_limits<uInt>::max()) {
+        error = "image data too large";
+        return false;
+    }
+    out.assign(limit + 1, 0);  // one byte more than the picture holds shows a stream that holds more
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) throw std::bad_alloc();
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    const std::string message = stream.msg ? stream.msg : "";
+    const bool full = stream.avail_out == 0;
+    out.resize(stream.total_out);
+    inflateEnd(&stream);
+    if (status == Z_MEM_ERROR) throw std::bad_alloc();
+    if (full) {
+        error = "more data than the picture holds";
+        return false;
+    }
+    if (status == Z_STREAM_END) return true;
+    if (status == Z_BUF_ERROR) error = "image data cut short";
+    else error = "damaged image data" + (message.empty() ? std::string() : " (" + message + ")");
+    return false;
 }
 
 }  // namespace
@@ -58,7 +103,7 @@ std::vector<std::uint8_t> encodeImageData(const RgbImage& image, const Rect& are
         raw.push_back(static_cast<std::uint8_t>(bestType));
         raw.insert(raw.end(), best.begin(), best.end());
     }
-    return zlibCompress(raw.data(), raw.size());
+    return compressed(raw);
 }
 
 bool decodeImageData(const std::vector<std::uint8_t>& zlib, int width, int height, std::vector<std::uint8_t>& rgb,
@@ -66,7 +111,7 @@ bool decodeImageData(const std::vector<std::uint8_t>& zlib, int width, int heigh
     const std::size_t rowBytes = static_cast<std::size_t>(width) * pixelBytes;
     const std::size_t expected = (rowBytes + 1) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> raw;
-    if (!zlibDecompress(zlib.data(), zlib.size(), expected, raw, error)) return false;
+    if (!inflated(zlib, expected, raw, error)) return false;
     if (raw.size() != expected) {
         error = "image data of the wrong size";
         return false;

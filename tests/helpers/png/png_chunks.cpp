@@ -1,38 +1,40 @@
 #include "png_chunks.h"
 
+#include <zlib.h>
+
 #include <cstring>
 
-#include "checksums.h"
+#include "platform/byte_order.h"
 
 namespace png {
 
 const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-std::uint32_t big32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+namespace {
+
+using byte_order::appendBigEndian;
+
+std::uint32_t big32(const std::uint8_t* p) { return byte_order::bigEndian<std::uint32_t>(p); }
+
+// The CRC-32 of a chunk covers its type and its data.
+std::uint32_t chunkCrc(const std::uint8_t* type, std::size_t size) {
+    return static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), type, static_cast<uInt>(size + 4)));
 }
 
-void putBig16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void putBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
+}  // namespace
 
 void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    putBig32(out, static_cast<std::uint32_t>(data.size()));
+    appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    putBig32(out, crc32(out.data() + start, out.size() - start));
+    appendBigEndian(out, chunkCrc(out.data() + start, data.size()));
 }
 
 std::vector<std::uint8_t> rgbHeader(int width, int height) {
     std::vector<std::uint8_t> header;
-    putBig32(header, static_cast<std::uint32_t>(width));
-    putBig32(header, static_cast<std::uint32_t>(height));
+    appendBigEndian(header, static_cast<std::uint32_t>(width));
+    appendBigEndian(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, adaptive filters, no interlace
     return header;
 }
@@ -54,7 +56,7 @@ bool readChunks(const std::vector<std::uint8_t>& bytes, std::vector<Chunk>& chun
             return false;
         }
         const std::uint8_t* type = &bytes[at + 4];
-        if (big32(type + 4 + length) != crc32(type, length + 4)) {
+        if (big32(type + 4 + length) != chunkCrc(type, length)) {
             error = "bad chunk CRC";
             return false;
         }

@@ -1,5 +1,6 @@
 // The chunk layer shared by the PNG and APNG readers and writers: the file
-// signature, big-endian numbers, and chunks with their CRC-32.
+// signature, and chunks with their CRC-32. Numbers in chunks are big-endian
+// (platform/byte_order.h).
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,6 @@ namespace png {
 
 extern const std::uint8_t signature[8];
 
-std::uint32_t big32(const std::uint8_t* p);
-void putBig16(std::vector<std::uint8_t>& out, std::uint16_t value);
-void putBig32(std::vector<std::uint8_t>& out, std::uint32_t value);
 void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data);
 
 // The IHDR data of an 8-bit RGB, non-interlaced picture.

@@ -12,9 +12,7 @@ namespace png {
 // True and `image` filled, or false and `error` saying why.
 bool decodePng(const std::vector<std::uint8_t>& bytes, RgbImage& image, std::string& error);
 
+// The picture in the file at `path` (UTF-8, as the file layer takes paths).
 bool readPng(const std::string& path, RgbImage& image, std::string& error);
-
-// The whole of the file at `path`; false and `error` set if it cannot be read.
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
 }  // namespace png

@@ -1,7 +1,6 @@
 #include "png_writer.h"
 
-#include <fstream>
-
+#include "file_access.h"
 #include "image_data.h"
 #include "png_chunks.h"
 
@@ -15,13 +14,9 @@ std::vector<std::uint8_t> encodePng(const RgbImage& image) {
     return out;
 }
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return static_cast<bool>(file);
+bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
+    error = files::replaceFile(path, encodePng(image));
+    return error.empty();
 }
-
-bool writePng(const std::string& path, const RgbImage& image) { return writeFile(path, encodePng(image)); }
 
 }  // namespace png

@@ -1,5 +1,5 @@
 // Writes RGB pictures as PNG files: each row behind its best filter, the whole
-// compressed by the project's own deflate (deflate.h).
+// compressed by zlib.
 #pragma once
 
 #include <string>
@@ -11,10 +11,8 @@ namespace png {
 
 std::vector<std::uint8_t> encodePng(const RgbImage& image);
 
-// False if the file cannot be written.
-bool writePng(const std::string& path, const RgbImage& image);
-
-// `bytes` as the whole of the file at `path`; false if it cannot be written.
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The picture as the file at `path` (UTF-8), written whole through a temporary
+// file and a rename; false and `error` set if it cannot be written.
+bool writePng(const std::string& path, const RgbImage& image, std::string& error);
 
 }  // namespace png

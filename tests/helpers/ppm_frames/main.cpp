@@ -10,6 +10,7 @@
 #include "frame_difference.h"
 #include "png_reader.h"
 #include "png_writer.h"
+#include "file_access.h"
 #include "ppm_file.h"
 
 namespace {
@@ -29,9 +30,16 @@ bool readFrame(const char* path, png::RgbImage& image) {
     return false;
 }
 
-bool written(bool ok, const char* path) {
-    if (!ok) std::fprintf(stderr, "ppm_frames: cannot write %s\n", path);
-    return ok;
+// Says why a file could not be written, if it could not.
+bool written(const std::string& error) {
+    if (!error.empty()) std::fprintf(stderr, "ppm_frames: %s\n", error.c_str());
+    return error.empty();
+}
+
+bool writtenPng(const char* path, const png::RgbImage& image) {
+    std::string error;
+    png::writePng(path, image, error);
+    return written(error);
 }
 
 int compare(int argc, char** argv) {
@@ -49,7 +57,7 @@ int compare(int argc, char** argv) {
     std::printf("differ: %zu %s in (%d,%d)-(%d,%d), largest channel difference %d\n", difference.pixels,
                 difference.pixels == 1 ? "pixel" : "pixels", difference.left, difference.top, difference.right,
                 difference.bottom, difference.largestChannel);
-    if (argc == 5 && !written(png::writePng(argv[4], ppm_frames::differencePicture(a, b)), argv[4])) return 2;
+    if (argc == 5 && !writtenPng(argv[4], ppm_frames::differencePicture(a, b))) return 2;
     return 1;
 }
 
@@ -64,14 +72,14 @@ int main(int argc, char** argv) {
     std::string error;
     if (command == "png") {
         if (!readFrame(argv[2], image)) return 2;
-        return written(png::writePng(argv[3], image), argv[3]) ? 0 : 2;
+        return writtenPng(argv[3], image) ? 0 : 2;
     }
     if (command == "ppm") {
         if (!png::readPng(argv[2], image, error)) {
             std::fprintf(stderr, "ppm_frames: %s: %s\n", argv[2], error.c_str());
             return 2;
         }
-        return written(png::writeFile(argv[3], ppm_frames::encodePpm(image)), argv[3]) ? 0 : 2;
+        return written(files::replaceFile(argv[3], ppm_frames::encodePpm(image))) ? 0 : 2;
     }
     return usage();
 }

@@ -1,6 +1,6 @@
 #include "ppm_file.h"
 
-#include "png_reader.h"
+#include "file_access.h"
 
 namespace ppm_frames {
 
@@ -64,7 +64,8 @@ bool decodePpm(const std::vector<std::uint8_t>& bytes, png::RgbImage& image, std
 
 bool readPpm(const std::string& path, png::RgbImage& image, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    return png::readFile(path, bytes, error) && decodePpm(bytes, image, error);
+    error = files::readWholeFile(path, bytes);
+    return error.empty() && decodePpm(bytes, image, error);
 }
 
 std::vector<std::uint8_t> encodePpm(const png::RgbImage& image) {

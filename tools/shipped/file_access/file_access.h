@@ -2,7 +2,8 @@
 // file either as it was or whole in its new form: new content goes to a
 // temporary file beside the target, is flushed to disk, and is then renamed
 // into place. One set of declarations, with a POSIX and a Windows side, for
-// the tools that write files (d3d8water-install, d3d8asm).
+// every program of the project that reads or writes files (the tools, the
+// demo game, the image tools).
 // Paths are UTF-8. Each function returns an empty string on success, else
 // what failed, in a few words.
 #pragma once

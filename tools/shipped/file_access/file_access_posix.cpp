@@ -12,17 +12,21 @@ namespace files {
 
 namespace {
 
-std::string failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+// `what` and the system's text for `code`, the errno of the call that failed:
+// read at once, before any other call can change it.
+std::string failure(const std::string& what, int code) { return what + ": " + std::strerror(code); }
 
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+// 0, or the errno of the write that failed.
+int writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;  // no progress and no error: the device takes no more
         written += std::size_t(n);
     }
-    return true;
+    return 0;
 }
 
 // Makes the parent folder's record of a rename durable (best effort: not
@@ -41,28 +45,33 @@ void syncFolder(const std::string& path) {
 std::string writeTemporary(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& like,
                            bool keepTimes, std::string& temporary) {
     struct stat model {};
-    if (!like.empty() && ::stat(like.c_str(), &model) != 0) return failure("cannot read the attributes of " + like);
+    if (!like.empty() && ::stat(like.c_str(), &model) != 0) {
+        const int code = errno;
+        return failure("cannot read the attributes of " + like, code);
+    }
     temporary = path + ".d3d8water-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return failure("cannot create a file beside " + path);
+    if (fd < 0) {
+        const int code = errno;
+        return failure("cannot create a file beside " + path, code);
+    }
     // mkstemp creates the file for its owner alone.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, like.empty() ? 0666 & ~mask : model.st_mode & 07777) == 0;
+    // The errno of the first call that fails; the file is removed after.
+    int code = ::fchmod(fd, like.empty() ? 0666 & ~mask : model.st_mode & 07777) == 0 ? 0 : errno;
     // Running as root on somebody's game leaves the files theirs.
-    if (ok && !like.empty() && ::geteuid() == 0) (void)::fchown(fd, model.st_uid, model.st_gid);
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (ok && keepTimes) {
+    if (code == 0 && !like.empty() && ::geteuid() == 0) (void)::fchown(fd, model.st_uid, model.st_gid);
+    if (code == 0) code = writeAll(fd, bytes);
+    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (code == 0 && keepTimes) {
         const struct timespec times[2] = {model.st_atim, model.st_mtim};
-        ok = ::futimens(fd, times) == 0;
+        if (::futimens(fd, times) != 0) code = errno;
     }
-    const std::string error = ok ? std::string() : failure("cannot write " + temporary);
-    if (::close(fd) != 0 && ok) {
-        ::unlink(temporary.c_str());
-        return failure("cannot write " + temporary);
-    }
-    if (!ok) ::unlink(temporary.c_str());
-    return error;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code == 0) return {};
+    ::unlink(temporary.c_str());
+    return failure("cannot write " + temporary, code);
 }
 
 // Renames `from` to `to` unless `to` exists.
@@ -92,8 +101,9 @@ std::string fileState(const std::string& path, FileState& state) {
     state = FileState{};
     struct stat s {};
     if (::stat(path.c_str(), &s) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        return failure("cannot look at " + path);
+        const int code = errno;
+        if (code == ENOENT || code == ENOTDIR) return {};
+        return failure("cannot look at " + path, code);
     }
     state.exists = true;
     state.regular = S_ISREG(s.st_mode);
@@ -105,15 +115,19 @@ std::string fileState(const std::string& path, FileState& state) {
 
 std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return failure("cannot open " + path);
+    if (fd < 0) {
+        const int code = errno;
+        return failure("cannot open " + path, code);
+    }
     struct stat s {};
     std::string error;
     if (::fstat(fd, &s) != 0) {
-        error = failure("cannot read " + path);
+        const int code = errno;
+        error = failure("cannot read " + path, code);
     } else if (!S_ISREG(s.st_mode)) {
         error = path + " is not a file";
     } else if (std::uint64_t(s.st_size) > 0xFFFFFFFFu) {
-        error = path + " is too large to be a Windows program";
+        error = path + " is too large (over 4 GB)";
     } else {
         bytes.assign(std::size_t(s.st_size), 0);
         std::size_t done = 0;
@@ -121,7 +135,8 @@ std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& by
             const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                error = failure("cannot read " + path);
+                const int code = errno;
+                error = failure("cannot read " + path, code);
                 break;
             }
             if (n == 0) break;
@@ -141,7 +156,8 @@ std::string replaceFile(const std::string& path, const std::vector<std::uint8_t>
     error = writeTemporary(path, bytes, state.exists ? path : std::string(), false, temporary);
     if (!error.empty()) return error;
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = failure("cannot replace " + path);
+        const int code = errno;
+        error = failure("cannot replace " + path, code);
         ::unlink(temporary.c_str());
         return error;
     }
@@ -154,7 +170,8 @@ std::string createFileLike(const std::string& path, const std::vector<std::uint8
     std::string error = writeTemporary(path, bytes, like, true, temporary);
     if (!error.empty()) return error;
     if (!renameNoReplace(temporary, path)) {
-        error = failure("cannot create " + path);
+        const int code = errno;
+        error = failure("cannot create " + path, code);
         ::unlink(temporary.c_str());
         return error;
     }
@@ -163,13 +180,19 @@ std::string createFileLike(const std::string& path, const std::vector<std::uint8
 }
 
 std::string moveOver(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) return failure("cannot rename " + from + " to " + to);
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        const int code = errno;
+        return failure("cannot rename " + from + " to " + to, code);
+    }
     syncFolder(to);
     return {};
 }
 
 std::string removeFile(const std::string& path) {
-    if (::unlink(path.c_str()) != 0) return failure("cannot remove " + path);
+    if (::unlink(path.c_str()) != 0) {
+        const int code = errno;
+        return failure("cannot remove " + path, code);
+    }
     return {};
 }
 
@@ -179,14 +202,18 @@ std::string listFolder(const std::string& folder, std::vector<std::string>& name
     names.clear();
     const std::string name = folder.empty() ? "." : folder;
     DIR* directory = ::opendir(name.c_str());
-    if (!directory) return failure("cannot list the folder " + name);
+    if (!directory) {
+        const int code = errno;
+        return failure("cannot list the folder " + name, code);
+    }
     errno = 0;
     while (const dirent* entry = ::readdir(directory)) {
         const std::string entryName = entry->d_name;
         if (entryName != "." && entryName != "..") names.push_back(entryName);
         errno = 0;
     }
-    const std::string error = errno != 0 ? failure("cannot list the folder " + name) : std::string();
+    const int code = errno;
+    const std::string error = code != 0 ? failure("cannot list the folder " + name, code) : std::string();
     ::closedir(directory);
     return error;
 }

@@ -24,7 +24,9 @@ std::string narrow(const std::wstring& text) {
     return result;
 }
 
-std::string failure(const std::string& what, DWORD code = GetLastError()) {
+// `what` and the system's text for `code`, the GetLastError of the call that
+// failed: read at once, before any other call can change it.
+std::string failure(const std::string& what, DWORD code) {
     wchar_t* message = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                    code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
@@ -66,31 +68,36 @@ std::string writeTemporary(const std::string& path, const std::vector<std::uint8
         Handle model(CreateFileW(wide(like).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, 0, nullptr));
         if (!model.valid() || !GetFileTime(model.get(), &created, &accessed, &written)) {
-            return failure("cannot read the attributes of " + like);
+            const DWORD code = GetLastError();
+            return failure("cannot read the attributes of " + like, code);
         }
     }
     for (unsigned attempt = 0;; ++attempt) {
         temporary = wide(path + ".d3d8water-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt));
         Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) {
-            if (GetLastError() == ERROR_FILE_EXISTS && attempt < 100) continue;
-            return failure("cannot create a file beside " + path);
+            const DWORD code = GetLastError();
+            if (code == ERROR_FILE_EXISTS && attempt < 100) continue;
+            return failure("cannot create a file beside " + path, code);
         }
-        bool ok = true;
+        // The error of the first call that fails; the file is removed after.
+        DWORD code = ERROR_SUCCESS;
         std::size_t done = 0;
-        while (ok && done < bytes.size()) {
+        while (code == ERROR_SUCCESS && done < bytes.size()) {
             DWORD n = 0;
             const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 24));
-            ok = WriteFile(file.get(), bytes.data() + done, chunk, &n, nullptr) && n == chunk;
+            if (!WriteFile(file.get(), bytes.data() + done, chunk, &n, nullptr)) code = GetLastError();
+            else if (n != chunk) code = ERROR_WRITE_FAULT;  // a short write that reports no error
             done += n;
         }
-        ok = ok && FlushFileBuffers(file.get());
-        if (ok && keepTimes) ok = SetFileTime(file.get(), &created, &accessed, &written);
-        const std::string error = ok ? std::string() : failure("cannot write " + narrow(temporary));
-        ok = file.close() && ok;
-        if (!ok) {
+        if (code == ERROR_SUCCESS && !FlushFileBuffers(file.get())) code = GetLastError();
+        if (code == ERROR_SUCCESS && keepTimes && !SetFileTime(file.get(), &created, &accessed, &written)) {
+            code = GetLastError();
+        }
+        if (!file.close() && code == ERROR_SUCCESS) code = GetLastError();
+        if (code != ERROR_SUCCESS) {
             DeleteFileW(temporary.c_str());
-            return error.empty() ? failure("cannot write " + narrow(temporary)) : error;
+            return failure("cannot write " + narrow(temporary), code);
         }
         return {};
     }
@@ -126,16 +133,25 @@ std::string fileState(const std::string& path, FileState& state) {
 std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return failure("cannot open " + path);
+    if (!file.valid()) {
+        const DWORD code = GetLastError();
+        return failure("cannot open " + path, code);
+    }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) return failure("cannot read " + path);
-    if (std::uint64_t(size.QuadPart) > 0xFFFFFFFFu) return path + " is too large to be a Windows program";
+    if (!GetFileSizeEx(file.get(), &size)) {
+        const DWORD code = GetLastError();
+        return failure("cannot read " + path, code);
+    }
+    if (std::uint64_t(size.QuadPart) > 0xFFFFFFFFu) return path + " is too large (over 4 GB)";
     bytes.assign(std::size_t(size.QuadPart), 0);
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
         const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 24));
-        if (!ReadFile(file.get(), bytes.data() + done, chunk, &n, nullptr)) return failure("cannot read " + path);
+        if (!ReadFile(file.get(), bytes.data() + done, chunk, &n, nullptr)) {
+            const DWORD code = GetLastError();
+            return failure("cannot read " + path, code);
+        }
         if (n == 0) return path + " changed while it was read";
         done += n;
     }
@@ -159,13 +175,17 @@ std::string createFileLike(const std::string& path, const std::vector<std::uint8
 
 std::string moveOver(const std::string& from, const std::string& to) {
     if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return failure("cannot rename " + from + " to " + to);
+        const DWORD code = GetLastError();
+        return failure("cannot rename " + from + " to " + to, code);
     }
     return {};
 }
 
 std::string removeFile(const std::string& path) {
-    if (!DeleteFileW(wide(path).c_str())) return failure("cannot remove " + path);
+    if (!DeleteFileW(wide(path).c_str())) {
+        const DWORD code = GetLastError();
+        return failure("cannot remove " + path, code);
+    }
     return {};
 }
 
@@ -175,7 +195,10 @@ std::string listFolder(const std::string& folder, std::vector<std::string>& name
     names.clear();
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW((wide(folder) + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return failure("cannot list the folder " + (folder.empty() ? "." : folder));
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return failure("cannot list the folder " + (folder.empty() ? "." : folder), code);
+    }
     do {
         const std::string name = narrow(found.cFileName);
         if (name != "." && name != "..") names.push_back(name);
