@@ -49,4 +49,10 @@ std::string listFolder(const std::string& folder, std::vector<std::string>& name
 // The folder part of `path` ("" for a bare name), with its trailing separator.
 std::string folderOf(const std::string& path);
 
+#ifdef _WIN32
+// The arguments wmain gets, after the program's name, in UTF-8: the form the
+// functions above take, so that a file in a folder of any name can be named.
+std::vector<std::string> argumentsFromWide(int argc, wchar_t** argv);
+#endif
+
 }  // namespace files

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "file_access.h"
 #include "usage.h"
 
 #ifdef _WIN32
@@ -53,17 +54,11 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 #ifdef _WIN32
-// Wide arguments, so that a game in a folder with any name can be named.
+// Wide arguments, so that a game in a folder with any name can be named; the
+// messages name it in UTF-8.
 int wmain(int argc, wchar_t** argv) {
     SetConsoleOutputCP(CP_UTF8);
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(std::size_t(length > 0 ? length - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), length, nullptr, nullptr);
-        arguments.push_back(text);
-    }
-    return run(arguments);
+    return run(files::argumentsFromWide(argc, argv));
 }
 #else
 int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }

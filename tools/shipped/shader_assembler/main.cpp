@@ -12,10 +12,6 @@
 #include "file_access.h"
 #include "platform/byte_order.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
 
 std::vector<std::uint8_t> littleEndianBytes(const std::vector<std::uint32_t>& tokens) {
@@ -56,18 +52,8 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 #ifdef _WIN32
-// Wide arguments as UTF-8, the form the file functions take, so that a modder's
-// folder may have any name.
-int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(std::size_t(length > 0 ? length - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), length, nullptr, nullptr);
-        arguments.push_back(text);
-    }
-    return run(arguments);
-}
+// Wide arguments, so that a modder's folder may have any name.
+int wmain(int argc, wchar_t** argv) { return run(files::argumentsFromWide(argc, argv)); }
 #else
 int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
 #endif
