@@ -1,40 +1,25 @@
 #include "direct3d_loader.h"
 
+#include "platform/windows_folders.h"
+
 namespace demo {
 
-namespace {
-
-using CreateFunction = IDirect3D8*(WINAPI*)(UINT);
-
-std::string programFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return {};
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
-
-std::string systemFolder() {
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return {};
-    return std::string(path, length) + "\\";
-}
-
-}  // namespace
-
 IDirect3D8* loadDirect3D(bool control, std::string& error) {
-    const char* library = control ? "d3d8.dll" : "d3d8water.dll";
+    using CreateFunction = IDirect3D8*(WINAPI*)(UINT);
+    const wchar_t* library = control ? L"d3d8.dll" : L"d3d8water.dll";
+    const char* name = control ? "d3d8.dll" : "d3d8water.dll";
     const char* function = control ? "Direct3DCreate8" : "Direct3DCreateF";
-    HMODULE module = LoadLibraryA(((control ? systemFolder() : programFolder()) + library).c_str());
-    if (!module && !control) module = LoadLibraryA(library);
+    // The library beside the program, as a game keeps it; the system's runtime for the control.
+    const std::wstring folder = control ? os::windows::systemFolder() : os::windows::programFolder();
+    HMODULE module = LoadLibraryW((folder + library).c_str());
+    if (!module && !control) module = LoadLibraryW(library);
     if (!module) {
-        error = std::string("cannot load ") + library;
+        error = std::string("cannot load ") + name;
         return nullptr;
     }
     auto create = reinterpret_cast<CreateFunction>(reinterpret_cast<void*>(GetProcAddress(module, function)));
     if (!create) {
-        error = std::string(library) + " has no " + function;
+        error = std::string(name) + " has no " + function;
         return nullptr;
     }
     IDirect3D8* direct3D = create(D3D_SDK_VERSION);
