@@ -29,7 +29,6 @@ struct FileHeader {
 };
 namespace file_header {
 constexpr std::uint32_t numberOfSections = 2;
-constexpr std::uint32_t sizeOfOptionalHeader = 16;
 }  // namespace file_header
 
 constexpr std::uint16_t machineI386 = 0x014C;
