@@ -1,5 +1,6 @@
 // AddRef, Release and QueryInterface as every fake object answers them: a real
-// reference count, and QueryInterface giving the object itself.
+// reference count, and QueryInterface giving the object itself; and the COM
+// pointer under which the library sees the object.
 #pragma once
 
 #include "fake/recorders.h"
@@ -10,6 +11,10 @@ template <template <class> class Recorder, class Derived>
 class Counted : public Recorder<Derived> {
 public:
     using Recorder<Derived>::Recorder;
+
+    const void* comPointer() const override {
+        return static_cast<const typename Recorder<Derived>::Interface*>(this);
+    }
 
     ULONG impl_AddRef() { return this->retain(); }
     ULONG impl_Release() { return this->releaseReference(); }

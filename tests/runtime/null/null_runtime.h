@@ -7,11 +7,30 @@
 
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
-#include "null/null_objects.h"
+#include "generated_objects.h"
 
 namespace null_runtime {
+using namespace d3d8;
+
+// What the null runtime does with a call: runs the method's behaviour, if it
+// has one, and else returns zero, null or nothing; it counts and logs nothing,
+// so a benchmark measures the library and not a runtime.
+struct NullCalls {
+    template <class Result, class Impl, class... Args> Result dispatch(const char*, Impl&& impl, const Args&...) {
+        return impl();
+    }
+    template <class Result, class... Args> Result defaultResult(const Args&...) {
+        if constexpr (!std::is_void_v<Result>) return Result();
+    }
+};
+
+#define NULL_RUNTIME_OBJECTS(interface, base, own, all) \
+    template <class Derived> using interface##Null = generated::interface##Generated<NullCalls, Derived>;
+D3D8_INTERFACES(NULL_RUNTIME_OBJECTS)
+#undef NULL_RUNTIME_OBJECTS
 
 class NullSurface final : public IDirect3DSurface8Null<NullSurface> {
 public:
