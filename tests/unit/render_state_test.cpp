@@ -167,12 +167,12 @@ TEST_F(RenderStateTest, OtherStatesAreOnlyForwarded) {
                                          D3DRS_ALPHATESTENABLE, D3DRS_DITHERENABLE};
     for (D3DRENDERSTATETYPE state : states) {
         SCOPED_TRACE(state);
-        const StateBytes before = stateBytes();
+        const StateFields before = stateFields();
         runtime.log.clear();
         runtime.scripts.once("SetRenderState", D3DERR_INVALIDCALL);
         EXPECT_EQ(device->SetRenderState(state, 1), D3DERR_INVALIDCALL);
         EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{call(state, 1)});
-        EXPECT_EQ(stateBytes(), before);
+        EXPECT_EQ(changedFields(before, stateFields()), noFields);
     }
 }
 
