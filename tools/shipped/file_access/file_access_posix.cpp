@@ -95,6 +95,19 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// The end of a write through `temporary`, whose rename to `path` happened if
+// `moved` (errno says why not): the folder's record made durable, or the
+// temporary file removed and the reason given.
+std::string settle(bool moved, const std::string& temporary, const std::string& path, const char* verb) {
+    if (!moved) {
+        const int code = errno;
+        ::unlink(temporary.c_str());
+        return failure(std::string("cannot ") + verb + " " + path, code);
+    }
+    syncFolder(path);
+    return {};
+}
+
 }  // namespace
 
 std::string fileState(const std::string& path, FileState& state) {
@@ -155,28 +168,14 @@ std::string replaceFile(const std::string& path, const std::vector<std::uint8_t>
     std::string temporary;
     error = writeTemporary(path, bytes, state.exists ? path : std::string(), false, temporary);
     if (!error.empty()) return error;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int code = errno;
-        error = failure("cannot replace " + path, code);
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    syncFolder(path);
-    return {};
+    return settle(std::rename(temporary.c_str(), path.c_str()) == 0, temporary, path, "replace");
 }
 
 std::string createFileLike(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& like) {
     std::string temporary;
     std::string error = writeTemporary(path, bytes, like, true, temporary);
     if (!error.empty()) return error;
-    if (!renameNoReplace(temporary, path)) {
-        const int code = errno;
-        error = failure("cannot create " + path, code);
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    syncFolder(path);
-    return {};
+    return settle(renameNoReplace(temporary, path), temporary, path, "create");
 }
 
 std::string moveOver(const std::string& from, const std::string& to) {
