@@ -1,18 +1,13 @@
 // Loading compiled shaders: the lines of each load, a shader the platform
 // refuses, and files whose token stream would lead the platform past the buffer.
 #include "library_fixture.h"
-#include "platform/byte_order.h"
 #include "resources/shader_file.h"
 #include "resources/shader_loading.h"
 
 namespace d3d8water::testing {
 namespace {
 
-std::vector<unsigned char> bytesOf(const std::vector<DWORD>& tokens) {
-    std::vector<unsigned char> bytes;
-    for (DWORD token : tokens) byte_order::appendLittleEndian(bytes, token);
-    return bytes;
-}
+std::vector<unsigned char> bytesOf(const std::vector<DWORD>& tokens) { return AssetDirectory::tokenBytes(tokens); }
 
 TEST(ShaderFileTest, AStreamMustReachItsEndTokenInsideTheFile) {
     struct Case {
