@@ -16,7 +16,7 @@ rounds=${3:-2}
 frames=${4:-1500}
 
 dll=$windows/src/d3d8water.dll
-demo_exe=$windows/tools/demo/demo.exe
+demo_exe=$windows/tests/helpers/demo/demo.exe
 assets=$native/assets
 for file in "$dll" "$demo_exe" "$assets/testVS.vso" "$assets/water_normal_28.dds"; do
   [[ -e $file ]] || { echo "missing $file" >&2; exit 1; }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/byte_order.h"
+
 namespace d3d8water {
 namespace {
 
@@ -11,10 +13,6 @@ struct Colour {
 };
 
 using BlockPixels = std::array<Colour, 16>;  // row by row
-
-unsigned readWord(const BYTE* p) { return p[0] | p[1] << 8; }
-
-std::uint32_t readDword(const BYTE* p) { return static_cast<std::uint32_t>(readWord(p)) | static_cast<std::uint32_t>(readWord(p + 2)) << 16; }
 
 Colour fromR5G6B5(unsigned value) {
     const unsigned r = (value >> 11) & 0x1F, g = (value >> 5) & 0x3F, b = value & 0x1F;
@@ -36,7 +34,8 @@ Colour blendColour(Colour a, unsigned weightA, Colour b, unsigned weightB) {
 // The 8-byte colour part: two R5G6B5 end points, then 2-bit indices, pixel 0
 // in the lowest bits.
 void decodeColours(const BYTE* block, bool allowThreeColourMode, BlockPixels& pixels) {
-    const unsigned end0 = readWord(block), end1 = readWord(block + 2);
+    const unsigned end0 = byte_order::littleEndian<std::uint16_t>(block),
+                   end1 = byte_order::littleEndian<std::uint16_t>(block + 2);
     std::array<Colour, 4> palette{fromR5G6B5(end0), fromR5G6B5(end1), {}, {}};
     if (end0 > end1 || !allowThreeColourMode) {
         palette[2] = blendColour(palette[0], 2, palette[1], 1);
@@ -45,7 +44,7 @@ void decodeColours(const BYTE* block, bool allowThreeColourMode, BlockPixels& pi
         palette[2] = blendColour(palette[0], 1, palette[1], 1);
         palette[3] = {0, 0, 0, 0};
     }
-    const std::uint32_t indices = readDword(block + 4);
+    const auto indices = byte_order::littleEndian<std::uint32_t>(block + 4);
     for (unsigned i = 0; i < 16; ++i) pixels[i] = palette[(indices >> (2 * i)) & 3];
 }
 
@@ -70,8 +69,7 @@ void decodeInterpolatedAlpha(const BYTE* block, BlockPixels& pixels) {
         palette[6] = 0;
         palette[7] = 0xFF;
     }
-    std::uint64_t indices = 0;
-    for (unsigned i = 0; i < 6; ++i) indices |= static_cast<std::uint64_t>(block[2 + i]) << (8 * i);
+    const std::uint64_t indices = byte_order::readLittleEndian(block + 2, 6);
     for (unsigned i = 0; i < 16; ++i) pixels[i].alpha = palette[(indices >> (3 * i)) & 7];
 }
 

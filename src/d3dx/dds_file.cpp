@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "d3dx/image.h"
+#include "platform/byte_order.h"
 
 namespace d3d8water {
 namespace {
@@ -43,9 +44,9 @@ constexpr DWORD pixelLuminance = 0x20000;
 constexpr DWORD caps2CubeMap = 0x200;
 constexpr DWORD caps2Volume = 0x200000;
 
+// Every field read lies inside the header, whose size is checked first.
 DWORD readDword(std::span<const BYTE> bytes, std::size_t offset) {
-    return static_cast<DWORD>(bytes[offset]) | static_cast<DWORD>(bytes[offset + 1]) << 8 |
-           static_cast<DWORD>(bytes[offset + 2]) << 16 | static_cast<DWORD>(bytes[offset + 3]) << 24;
+    return byte_order::littleEndian<DWORD>(bytes.data() + offset);
 }
 
 const PixelFormatInfo* fourCCFormat(DWORD fourCC) {

@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/byte_order.h"
+
 namespace d3d8water {
 namespace {
-
-std::uint32_t readPixel(const BYTE* p, unsigned bytes) {
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < bytes; ++i) value |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    return value;
-}
-
-void writePixel(BYTE* p, unsigned bytes, std::uint32_t value) {
-    for (unsigned i = 0; i < bytes; ++i) p[i] = static_cast<BYTE>(value >> (8 * i));
-}
 
 std::uint32_t averagePixels(const std::vector<PixelChannel>& channels, const std::uint32_t (&square)[4]) {
     std::uint32_t result = 0;
@@ -34,13 +26,15 @@ std::vector<BYTE> boxFilterLevel(const PixelFormatInfo& format, UINT width, UINT
     const std::vector<PixelChannel> channels = pixelChannels(format);
     const UINT outWidth = nextMipSize(width), outHeight = nextMipSize(height);
     std::vector<BYTE> out(std::size_t{outWidth} * outHeight * bpp);
-    auto at = [&](UINT x, UINT y) { return readPixel(&pixels[(std::size_t{y} * width + x) * bpp], bpp); };
+    auto at = [&](UINT x, UINT y) {
+        return static_cast<std::uint32_t>(byte_order::readLittleEndian(&pixels[(std::size_t{y} * width + x) * bpp], bpp));
+    };
     for (UINT y = 0; y < outHeight; ++y) {
         const UINT y0 = 2 * y, y1 = std::min(2 * y + 1, height - 1);
         for (UINT x = 0; x < outWidth; ++x) {
             const UINT x0 = 2 * x, x1 = std::min(2 * x + 1, width - 1);
             const std::uint32_t square[4] = {at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1)};
-            writePixel(&out[(std::size_t{y} * outWidth + x) * bpp], bpp, averagePixels(channels, square));
+            byte_order::writeLittleEndian(&out[(std::size_t{y} * outWidth + x) * bpp], bpp, averagePixels(channels, square));
         }
     }
     return out;

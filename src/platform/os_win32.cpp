@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "platform/windows_folders.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -19,33 +21,6 @@ HMODULE libraryModule() {
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&libraryModule), &self);
     return self;
-}
-
-// The folder of the game's executable, with its trailing separator; empty if unknown.
-std::wstring programFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        if (path.size() >= 32768) return {};  // the longest path Windows has
-        path.resize(path.size() * 2);
-    }
-    const std::size_t separator = path.find_last_of(L"\\/");
-    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
-}
-
-std::wstring systemFolder() {
-    const UINT size = GetSystemDirectoryW(nullptr, 0);
-    if (size == 0) return {};
-    std::wstring path(size, L'\0');
-    const UINT length = GetSystemDirectoryW(path.data(), size);
-    if (length == 0 || length >= size) return {};
-    path.resize(length);
-    return path + L"\\";
 }
 
 // Direct3DCreate8 of the d3d8.dll in `folder`, loaded by full path, if that
@@ -78,8 +53,8 @@ Direct3DCreate8Function runtimeIn(const std::wstring& folder, HMODULE self) {
 Direct3DCreate8Function runtimeDirect3DCreate8() {
     static const Direct3DCreate8Function function = []() -> Direct3DCreate8Function {
         const HMODULE self = libraryModule();
-        if (Direct3DCreate8Function create = runtimeIn(programFolder(), self)) return create;
-        return runtimeIn(systemFolder(), self);
+        if (Direct3DCreate8Function create = runtimeIn(windows::programFolder(), self)) return create;
+        return runtimeIn(windows::systemFolder(), self);
     }();
     return function;
 }

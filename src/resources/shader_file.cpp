@@ -2,15 +2,15 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace d3d8water {
 
 namespace {
 constexpr DWORD commentOpcode = 0xFFFE;
 
 DWORD tokenAt(const unsigned char* bytes, std::size_t index) {
-    const unsigned char* p = bytes + index * 4;
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
+    return byte_order::littleEndian<DWORD>(bytes + index * 4);
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 # Debian loads it in a page, and
 #  - the browser's own decoder (ImageDecoder) finds 29 frames of 33 ms that
 #    loop without end, each the very picture the demo wrote (the hashes that
-#    tools/apng_frames computes);
+#    tests/helpers/apng_frames computes);
 #  - the page plays it: screenshots taken while it runs show several different
 #    frames, each one of the animation's. Screenshots are taken until three
 #    different frames have been seen (for at most a minute), so a slow machine
@@ -30,7 +30,7 @@ done
 
 source "$root/tests/wine/lib/report.sh"
 source "$here/devtools_pipe.sh"
-frames_tool=$native/tools/apng_frames/apng_frames
+frames_tool=$native/tests/helpers/apng_frames/apng_frames
 
 [[ -f $apng ]] || { fail "the animation to check" "no $apng"; exit 1; }
 [[ -x $frames_tool ]] || { fail "the animation to check" "no $frames_tool"; exit 1; }

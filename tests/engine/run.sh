@@ -99,9 +99,9 @@ done
 run_timeout=${timeout:-$([[ $emulated32 == true ]] && echo 1800 || echo 300)}
 
 # ---- what every run needs
-ppm_frames=$native/tools/ppm_frames/ppm_frames
-image_stats=$native/tools/image_stats/image_stats
-install=$native/tools/install/d3d8water-install
+ppm_frames=$native/tests/helpers/ppm_frames/ppm_frames
+image_stats=$native/tests/helpers/image_stats/image_stats
+install=$native/tools/shipped/install/d3d8water-install
 assets=$native/assets
 for tool in "$ppm_frames" "$image_stats" "$install"; do
   [[ -x $tool ]] || setup_fail "$tool is missing (the native preset builds it)"

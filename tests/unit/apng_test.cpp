@@ -13,6 +13,7 @@
 #include "apng_writer.h"
 #include "frame_hash.h"
 #include "frame_listing.h"
+#include "platform/byte_order.h"
 #include "png_reader.h"
 #include "png_writer.h"
 
@@ -20,9 +21,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t big32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
+std::uint32_t big32(const std::uint8_t* p) { return byte_order::bigEndian<std::uint32_t>(p); }
 
 png::RgbImage picture(int width, int height, int seed) {
     png::RgbImage image{width, height, {}};
@@ -105,8 +104,8 @@ TEST(ApngWriter, ChunksInOrderWithOneSequenceAndSoundChecksums) {
         EXPECT_EQ(big32(d + 8), std::uint32_t(area.height));
         EXPECT_EQ(big32(d + 12), std::uint32_t(area.x));
         EXPECT_EQ(big32(d + 16), std::uint32_t(area.y));
-        EXPECT_EQ(d[20] << 8 | d[21], 33);    // delay numerator
-        EXPECT_EQ(d[22] << 8 | d[23], 1000);  // over 1000: 33 ms
+        EXPECT_EQ(byte_order::bigEndian<std::uint16_t>(d + 20), 33);    // delay numerator
+        EXPECT_EQ(byte_order::bigEndian<std::uint16_t>(d + 22), 1000);  // over 1000: 33 ms
         EXPECT_EQ(d[24], 0);                  // dispose: none
         EXPECT_EQ(d[25], 0);                  // blend: source
     }
@@ -171,12 +170,11 @@ Bytes rewritten(const Bytes& file, std::size_t index, void (*change)(Bytes&)) {
     Bytes data = chunk.data;
     change(data);
     Bytes out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(chunk.at));
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(data.size() >> shift));
+    byte_order::appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = out.size();
     out.insert(out.end(), chunk.type.begin(), chunk.type.end());
     out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0, &out[start], static_cast<uInt>(out.size() - start));
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(crc >> shift));
+    byte_order::appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, &out[start], static_cast<uInt>(out.size() - start))));
     out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(chunk.at + 12 + chunk.data.size()), file.end());
     return out;
 }

@@ -97,11 +97,11 @@ TEST_F(ClassificationTest, ViewAndProjectionAreCopiedAndOtherTransformsRecordNot
     other._11 = 999.0f;
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
-    const StateBytes before = stateBytes();
+    const StateFields before = stateFields();
     for (auto state : {D3DTS_TEXTURE0, static_cast<D3DTRANSFORMSTATETYPE>(257)}) device->SetTransform(state, &other);
     EXPECT_EQ(effectState.viewMatrix._41, 3.0f);
     EXPECT_EQ(effectState.projectionMatrix._34, 1.0f);
-    EXPECT_EQ(stateBytes(), before);
+    EXPECT_EQ(changedFields(before, stateFields()), noFields);
 }
 
 TEST_F(ClassificationTest, ANullMatrixIsNotReadAndStillReachesTheDevice) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/d3d8_api.h"
 
 namespace d3dx_test {
@@ -57,9 +58,7 @@ struct DdsBuilder {
 
     std::vector<BYTE> bytes() const {
         std::vector<BYTE> out(magic, magic + 4);
-        auto put = [&out](DWORD value) {
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(value >> (8 * i)));
-        };
+        auto put = [&out](DWORD value) { byte_order::appendLittleEndian(out, value); };
         put(headerSize);
         put(flags);
         put(height);

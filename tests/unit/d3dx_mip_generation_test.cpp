@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "d3dx/mip_generation.h"
+#include "platform/byte_order.h"
 
 namespace d3d8water {
 namespace {
 
 std::vector<BYTE> pixelBytes(const std::vector<std::uint32_t>& values, unsigned bytesPerPixel) {
-    std::vector<BYTE> bytes;
-    for (std::uint32_t v : values)
-        for (unsigned i = 0; i < bytesPerPixel; ++i) bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
+    std::vector<BYTE> bytes(values.size() * bytesPerPixel);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        byte_order::writeLittleEndian(&bytes[i * bytesPerPixel], bytesPerPixel, values[i]);
     return bytes;
 }
 

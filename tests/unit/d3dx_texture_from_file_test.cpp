@@ -12,6 +12,7 @@
 #include "dds_writer.h"
 #include "fake/fake_runtime.h"
 #include "mip_chain.h"
+#include "platform/byte_order.h"
 
 namespace d3d8water {
 namespace {
@@ -248,8 +249,7 @@ TEST_F(D3dxTextureFromFile, LoadsTheNormalMapGeneratorsFilesUnchanged) {
     ASSERT_EQ(fakeTexture()->levelCount(), chain.size());
     for (UINT level = 0; level < chain.size(); ++level) {
         std::vector<BYTE> expected;
-        for (std::uint32_t pixel : chain[level].pixels)
-            for (int shift = 0; shift < 32; shift += 8) expected.push_back(static_cast<BYTE>(pixel >> shift));
+        for (std::uint32_t pixel : chain[level].pixels) byte_order::appendLittleEndian(expected, pixel);
         EXPECT_EQ(levelBytes(level), expected) << "level " << level;
     }
 }

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "effect_fixture.h"
+#include "water_pass_calls.h"
 
 namespace d3d8water::testing {
 namespace {
@@ -48,26 +49,13 @@ protected:
     IDirect3DIndexBuffer8* waterIndices = nullptr;
 };
 
-// The calls of one queued water entry in the pass: texture30 is the reflection,
-// texture2 normal-map frame 1, 0x10004 the water vertex shader and 0x10000 the
-// plain water pixel shader.
-std::vector<std::string> waterEntry(const std::string& draw) {
-    return {"device1.SetStreamSource(0, vb2, 16)",
-            "device1.SetIndices(ib2, 4)",
-            "device1.SetTexture(0, texture30)",
-            "device1.SetTexture(1, texture2)",
-            "device1.SetTextureStageState(0, 13, 3)",
-            "device1.SetTextureStageState(0, 14, 3)",
-            "device1.SetVertexShader(0x10004)",
-            "device1.SetPixelShader(0x10000)",
-            "device1.SetVertexShaderConstant(0, ptr, 4)",
-            "device1.SetVertexShaderConstant(4, ptr, 4)",
-            "device1.SetVertexShaderConstant(10, halfConstant, 1)",
-            "device1.SetVertexShaderConstant(11, tilingConstant, 1)",
-            "device1.SetVertexShaderConstant(12, cameraPositionConstant, 1)",
-            "device1.SetPixelShaderConstant(2, waterColorConstant, 1)",
-            "device1.SetPixelShaderConstant(5, fogColorConstant, 1)",
-            draw};
+// One queued water entry in the pass, drawing `primitives` primitives from
+// `minIndex` (`vertices` of them, from `startIndex`): texture30 is the
+// reflection, texture2 normal-map frame 1, 0x10004 the water vertex shader and
+// 0x10000 the plain water pixel shader.
+std::vector<std::string> waterEntry(UINT minIndex, UINT vertices, UINT startIndex, UINT primitives) {
+    return passEntryCalls({"vb2", 16, "ib2", 4, "texture30", "texture2", 0x10004, 0x10000, false, minIndex, vertices,
+                           startIndex, primitives});
 }
 
 TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) {
@@ -185,21 +173,14 @@ TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) 
         "device1.SetTransform(256, waterWorld2)",
         "device1.GetStreamSource(0, ptr, ptr)",
         "device1.GetIndices(ptr, ptr)",
-        // Depth on; blending on runs the water pass first.
+        // Depth on; blending on runs the water pass first: both entries as
+        // lists, then the game's vertex shader and fog back.
         "device1.SetRenderState(7, 1)",
-        "device1.GetVertexShader(&savedVertexShader)",
-        "device1.SetRenderState(28, 0)",
-        "device1.SetRenderState(153, 0)",
     };
-    for (const auto& lines : {waterEntry("device1.DrawIndexedPrimitive(4, 0, 10, 0, 8)"),
-                              waterEntry("device1.DrawIndexedPrimitive(4, 10, 6, 24, 4)")})
+    for (const auto& lines : {passSetUpCalls(), waterEntry(0, 10, 0, 8), waterEntry(10, 6, 24, 4),
+                              passWindDownCalls(gameShader, 1)})
         expected.insert(expected.end(), lines.begin(), lines.end());
     expected.insert(expected.end(), {
-        "device1.SetVertexShader(322)",
-        "device1.SetPixelShader(0)",
-        "device1.SetTextureStageState(0, 13, 1)",
-        "device1.SetTextureStageState(0, 14, 1)",
-        "device1.SetRenderState(28, 1)",
         "vb2.Release()",
         "ib2.Release()",
         "vb2.Release()",

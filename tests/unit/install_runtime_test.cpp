@@ -1,6 +1,6 @@
 // d3d8water-install on programs that load Direct3D at run time, on PE images
 // made in the test: which bytes count as the name Direct3DCreate8 that such a
-// program asks d3d8.dll for (tools/install/runtime_name.h), the patch that
+// program asks d3d8.dll for (tools/shipped/install/runtime_name.h), the patch that
 // changes exactly that one byte, and the refusals, in one line each, of
 // programs with no such name or several.
 #include <gtest/gtest.h>

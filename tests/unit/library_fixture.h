@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <new>
 #include <regex>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "diagnostics/diagnostic_log.h"
+#include "effect_state_fields.h"
 #include "fake/fake_runtime.h"
 #include "interception/direct3d_create.h"
 #include "platform/os_native.h"
@@ -90,14 +89,10 @@ protected:
             runtime.name(&s.normalMaps[i], "&normalMaps[" + std::to_string(i) + "]");
     }
 
-    // The bytes of EffectState as they stand, for "nothing changed" checks (a
-    // copy of the record would not carry its padding, nor its vector's storage).
-    using StateBytes = std::array<unsigned char, sizeof(EffectState)>;
-    static StateBytes stateBytes() {
-        StateBytes bytes;
-        std::memcpy(bytes.data(), static_cast<const void*>(&effectState), sizeof(EffectState));
-        return bytes;
-    }
+    // EffectState field by field as it stands, for "nothing changed" checks:
+    // EXPECT_EQ(changedFields(before, stateFields()), noFields) names any that did.
+    static StateFields stateFields() { return testing::stateFields(effectState); }
+    inline static const std::vector<std::string> noFields;
 
     // The log with every pointer that has no name shown as "ptr".
     static std::vector<std::string> masked(std::vector<std::string> lines) {

@@ -11,6 +11,7 @@
 #include "dds_writer.h"
 #include "mip_chain.h"
 #include "normal_field.h"
+#include "platform/byte_order.h"
 #include "wave_spectrum.h"
 
 namespace {
@@ -33,8 +34,7 @@ double meanDistance(const Image& a, const Image& b) {
 }
 
 std::uint32_t read32(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
-           std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
+    return byte_order::littleEndian<std::uint32_t>(&bytes.at(offset + 3) - 3);
 }
 
 class NormalMapFrames : public ::testing::Test {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace pe_test {
 
 namespace {
@@ -11,7 +13,7 @@ std::size_t align(std::size_t value, std::size_t alignment) { return (value + al
 
 void putN(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value, unsigned width) {
     if (bytes.size() < at + width) bytes.resize(at + width, 0);
-    for (unsigned i = 0; i < width; ++i) bytes[at + i] = std::uint8_t(value >> (8 * i));
+    byte_order::writeLittleEndian(&bytes[at], width, value);
 }
 
 // A growing section body: reserve or append at an alignment, get the offset.
@@ -32,8 +34,7 @@ struct Body {
 }  // namespace
 
 std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return std::uint32_t(bytes.at(at)) | std::uint32_t(bytes.at(at + 1)) << 8 | std::uint32_t(bytes.at(at + 2)) << 16 |
-           std::uint32_t(bytes.at(at + 3)) << 24;
+    return byte_order::littleEndian<std::uint32_t>(&bytes.at(at + 3) - 3);  // .at(): the last byte is inside
 }
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) { putN(bytes, at, value, 4); }
 void put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) { putN(bytes, at, value, 2); }

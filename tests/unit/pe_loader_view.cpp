@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/byte_order.h"
+
 namespace pe_test {
 
 namespace {
 
 std::uint64_t get(const std::vector<std::uint8_t>& bytes, std::uint64_t at, unsigned width) {
     if (at + width > bytes.size()) throw std::runtime_error("read past the end");
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < width; ++i) value |= std::uint64_t(bytes[at + i]) << (8 * i);
-    return value;
+    return byte_order::readLittleEndian(bytes.data() + at, width);
 }
 
 std::string text(const std::vector<std::uint8_t>& memory, std::uint64_t at) {

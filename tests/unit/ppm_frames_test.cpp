@@ -1,4 +1,4 @@
-// The engine tier's frame files and their comparison (tools/ppm_frames): what
+// The engine tier's frame files and their comparison (tests/helpers/ppm_frames): what
 // the runner prints when a frame through the library is not the plain one.
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "effect_fixture.h"
+#include "water_pass_calls.h"
 
 namespace d3d8water::testing {
 namespace {
@@ -44,12 +45,12 @@ TEST_F(RenderStateTest, TheWaterPassRunsOnlyForAlphaBlendingExactlyOneWithDepthE
             EXPECT_EQ(device->SetRenderState(D3DRS_ALPHABLENDENABLE, alpha), D3D_OK);
             std::vector<std::string> expected;
             if (pass) {
-                expected = {"device1.GetVertexShader(&savedVertexShader)", call(D3DRS_FOGENABLE, 0),
-                            call(D3DRS_SOFTWAREVERTEXPROCESSING, 0)};
+                // The pass's set-up, its draws, and its last call, the fog put back.
+                expected = passSetUpCalls();
                 for (int i = 0; i < queued; i += 2)
                     expected.insert(expected.end(), {"device1.DrawIndexedPrimitive(4, 0, 4, 0, 3)",
                                                      "device1.DrawIndexedPrimitive(4, 0, 4, 0, 5)"});
-                expected.push_back(call(D3DRS_FOGENABLE, 1));
+                expected.push_back(passWindDownCalls(0, 1).back());
             }
             expected.push_back(call(D3DRS_ALPHABLENDENABLE, alpha));  // the game's call, last
             EXPECT_EQ(pass ? runtime.log.only({"GetVertexShader", "DrawIndexedPrimitive", "SetRenderState"})
@@ -69,12 +70,7 @@ TEST_F(RenderStateTest, EveryQualifyingCallRunsAWholePass) {
     takeOutput();
     runtime.log.clear();
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    EXPECT_EQ(runtime.log.lines(),
-              (std::vector<std::string>{"device1.GetVertexShader(&savedVertexShader)", "device1.SetRenderState(28, 0)",
-                                        "device1.SetRenderState(153, 0)", "device1.SetVertexShader(0)",
-                                        "device1.SetPixelShader(0)", "device1.SetTextureStageState(0, 13, 1)",
-                                        "device1.SetTextureStageState(0, 14, 1)", "device1.SetRenderState(28, 1)",
-                                        "device1.SetRenderState(27, 1)"}));
+    EXPECT_EQ(runtime.log.lines(), joined({passSetUpCalls(), passWindDownCalls(0, 1), {call(D3DRS_ALPHABLENDENABLE, 1)}}));
     EXPECT_EQ(takeOutput(), "");
 }
 
@@ -171,12 +167,12 @@ TEST_F(RenderStateTest, OtherStatesAreOnlyForwarded) {
                                          D3DRS_ALPHATESTENABLE, D3DRS_DITHERENABLE};
     for (D3DRENDERSTATETYPE state : states) {
         SCOPED_TRACE(state);
-        const StateBytes before = stateBytes();
+        const StateFields before = stateFields();
         runtime.log.clear();
         runtime.scripts.once("SetRenderState", D3DERR_INVALIDCALL);
         EXPECT_EQ(device->SetRenderState(state, 1), D3DERR_INVALIDCALL);
         EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{call(state, 1)});
-        EXPECT_EQ(stateBytes(), before);
+        EXPECT_EQ(changedFields(before, stateFields()), noFields);
     }
 }
 

@@ -7,11 +7,7 @@
 namespace d3d8water::testing {
 namespace {
 
-std::vector<unsigned char> bytesOf(const std::vector<DWORD>& tokens) {
-    std::vector<unsigned char> bytes(tokens.size() * 4);
-    std::memcpy(bytes.data(), tokens.data(), bytes.size());
-    return bytes;
-}
+std::vector<unsigned char> bytesOf(const std::vector<DWORD>& tokens) { return AssetDirectory::tokenBytes(tokens); }
 
 TEST(ShaderFileTest, AStreamMustReachItsEndTokenInsideTheFile) {
     struct Case {

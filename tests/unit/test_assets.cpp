@@ -7,17 +7,15 @@
 #include <random>
 
 #include "d3dx_dds_builder.h"
+#include "platform/byte_order.h"
 
 namespace d3d8water::testing {
 
-namespace {
-std::vector<unsigned char> tokenBytes(const std::vector<std::uint32_t>& tokens) {
+std::vector<unsigned char> AssetDirectory::tokenBytes(const std::vector<std::uint32_t>& tokens) {
     std::vector<unsigned char> bytes;
-    for (std::uint32_t token : tokens)
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(token >> shift));
+    for (std::uint32_t token : tokens) byte_order::appendLittleEndian(bytes, token);
     return bytes;
 }
-}  // namespace
 
 std::vector<unsigned char> AssetDirectory::pixelShaderBytes() {
     // ps.1.1; a comment block; mov r0, v0; end.

@@ -3,6 +3,7 @@
 // or break single files to drive the failure paths.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     void write(const std::string& name, const std::vector<unsigned char>& bytes) const;
     void remove(const std::string& name) const;
 
+    // A shader file's bytes: its 32-bit tokens, little-endian.
+    static std::vector<unsigned char> tokenBytes(const std::vector<std::uint32_t>& tokens);
     // The token streams the shader files hold, as bytes.
     static std::vector<unsigned char> pixelShaderBytes();
     static std::vector<unsigned char> vertexShaderBytes();

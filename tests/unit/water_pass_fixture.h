@@ -1,17 +1,17 @@
 // The deferred water pass's tests: a game's water draw made from its parts,
-// the calls the pass is expected to make for it, and readers of the constant
-// registers it leaves on the device.
+// the calls the pass is expected to make for it (water_pass_calls.h), and
+// readers of the constant registers it leaves on the device.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "effect_fixture.h"
 #include "water/water_pass.h"
+#include "water_pass_calls.h"
 
 namespace d3d8water::testing {
 
@@ -39,13 +39,6 @@ inline Bits bitsOf(const std::array<float, 4>& values) {
     Bits bits;
     for (float value : values) bits.push_back(std::bit_cast<std::uint32_t>(value));
     return bits;
-}
-
-// A number as the fake's call log writes it.
-inline std::string number(DWORD value) {
-    char text[16];
-    std::snprintf(text, sizeof text, value < 0x10000 ? "%u" : "0x%X", static_cast<unsigned>(value));
-    return text;
 }
 
 inline D3DMATRIX matrix(std::initializer_list<float> rows) {
@@ -98,51 +91,14 @@ protected:
 
     std::string name(const void* object) const { return runtime.nameOf(object); }
 
-    static std::vector<std::string> setUpCalls() {
-        return {"device1.GetVertexShader(&savedVertexShader)", "device1.SetRenderState(28, 0)",
-                "device1.SetRenderState(153, 0)"};
-    }
-
-    // The calls drawing one entry; `via` names the receiver of the interceptor's calls.
-    std::vector<std::string> entryCalls(const WaterDraw& d, DWORD pixelShader, bool tiling = false,
+    // The calls drawing `d` with the effect's textures and vertex shader as they stand.
+    std::vector<std::string> entryCalls(const WaterDraw& d, DWORD pixelShader, bool tilingVariant = false,
                                         const std::string& via = "device1") const {
         const EffectState& s = effectState;
-        const std::string own = via + ".";
-        std::vector<std::string> lines = {
-            "device1.SetStreamSource(0, " + name(d.vertices) + ", " + number(d.stride) + ")",
-            "device1.SetIndices(" + name(d.indices) + ", " + number(d.baseVertexIndex) + ")",
-            own + "SetTexture(0, " + name(s.reflectionTexture) + ")",
-            own + "SetTexture(1, " + name(s.normalMaps[s.normalMapFrame]) + ")",
-            own + "SetTextureStageState(0, 13, 3)",
-            own + "SetTextureStageState(0, 14, 3)",
-            own + "SetVertexShader(" + number(s.waterVertexShader) + ")",
-            own + "SetPixelShader(" + number(pixelShader) + ")",
-        };
-        const std::string tilingUpload = own + "SetVertexShaderConstant(11, tilingConstant, 1)";
-        if (tiling) lines.push_back(tilingUpload);
-        lines.insert(lines.end(), {own + "SetVertexShaderConstant(0, ptr, 4)",
-                                   own + "SetVertexShaderConstant(4, ptr, 4)",
-                                   own + "SetVertexShaderConstant(10, halfConstant, 1)"});
-        if (!tiling) lines.push_back(tilingUpload);
-        lines.insert(lines.end(), {own + "SetVertexShaderConstant(12, cameraPositionConstant, 1)",
-                                   own + "SetPixelShaderConstant(2, waterColorConstant, 1)",
-                                   own + "SetPixelShaderConstant(5, fogColorConstant, 1)",
-                                   "device1.DrawIndexedPrimitive(4, " + number(d.minIndex) + ", " +
-                                       number(d.numVertices) + ", " + number(d.startIndex) + ", " +
-                                       number(d.primitiveCount) + ")"});
-        return lines;
-    }
-
-    static std::vector<std::string> windDownCalls(DWORD savedShader, DWORD fog, const std::string& via = "device1") {
-        return {"device1.SetVertexShader(" + number(savedShader) + ")", "device1.SetPixelShader(0)",
-                via + ".SetTextureStageState(0, 13, 1)", via + ".SetTextureStageState(0, 14, 1)",
-                "device1.SetRenderState(28, " + number(fog) + ")"};
-    }
-
-    static std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-        std::vector<std::string> all;
-        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-        return all;
+        return passEntryCalls({name(d.vertices), d.stride, name(d.indices), d.baseVertexIndex,
+                               name(s.reflectionTexture), name(s.normalMaps[s.normalMapFrame]), s.waterVertexShader,
+                               pixelShader, tilingVariant, d.minIndex, d.numVertices, d.startIndex, d.primitiveCount},
+                              via);
     }
 
     // The calls of the pass without the reference counting of the bindings.

@@ -19,7 +19,7 @@ TEST_F(WaterPassTest, AnEmptyQueueMakesOnlyTheSetUpAndWindDownCalls) {
     IDirect3DBaseTexture8* bound = makeTexture(64);
     device->SetTexture(0, bound);
     runPass();
-    EXPECT_EQ(runtime.log.lines(), joined({setUpCalls(), windDownCalls(gameShader, 1)}));
+    EXPECT_EQ(runtime.log.lines(), joined({passSetUpCalls(), passWindDownCalls(gameShader, 1)}));
     EXPECT_EQ(takeOutput(), "");
     EXPECT_EQ(effectState.lastBoundTexture, bound);
     EXPECT_EQ(runtime.device()->vertexShader(), gameShader);
@@ -38,8 +38,8 @@ TEST_F(WaterPassTest, TwoEntriesAreDrawnInQueueOrderWithAllTheirMessages) {
     const bool phaseBefore = effectState.fogOffPhase, redirectBefore = effectState.redirectToReflection;
 
     runPass();
-    EXPECT_EQ(passCalls(), joined({setUpCalls(), entryCalls(first, effectState.waterPixelShader),
-                                   entryCalls(second, effectState.waterPixelShader), windDownCalls(0, 1)}));
+    EXPECT_EQ(passCalls(), joined({passSetUpCalls(), entryCalls(first, effectState.waterPixelShader),
+                                   entryCalls(second, effectState.waterPixelShader), passWindDownCalls(0, 1)}));
     EXPECT_EQ(takeOutput(), "PS\n" + colourLine + "PS\n" + colourLine);
     EXPECT_EQ(effectState.deferredDrawCount, 0);
     // The textures went through the interceptor; the stream, indices and render
@@ -65,8 +65,8 @@ TEST_F(WaterPassTest, EveryCallGoesToTheReceiverThePassGivesIt) {
     runtime.log.clear();
     drawDeferredWater(interceptor);
     EXPECT_EQ(masked(runtime.log.lines()),
-              joined({setUpCalls(), entryCalls(entry, effectState.waterPixelShader, false, "interceptor"),
-                      windDownCalls(0, 1, "interceptor"), {"vb1.Release()", "ib1.Release()"}}));
+              joined({passSetUpCalls(), entryCalls(entry, effectState.waterPixelShader, false, "interceptor"),
+                      passWindDownCalls(0, 1, "interceptor"), {"vb1.Release()", "ib1.Release()"}}));
 }
 
 TEST_F(WaterPassTest, TheConstantsComeFromTheEntrysMatricesAndTheViewOfThePass) {
@@ -184,8 +184,8 @@ TEST_F(WaterPassTest, ThePixelShaderFollowsTheProbesResultInRuleOrder) {
         queue(waterDraw(2));
         runPass();
         EXPECT_EQ(runtime.log.only({"SetPixelShader"}),
-                  (std::vector<std::string>{"device1.SetPixelShader(" + number(c.shader) + ")",
-                                            "device1.SetPixelShader(" + number(c.shader) + ")",
+                  (std::vector<std::string>{"device1.SetPixelShader(" + logNumber(c.shader) + ")",
+                                            "device1.SetPixelShader(" + logNumber(c.shader) + ")",
                                             "device1.SetPixelShader(0)"}));
         const std::string line = "waterColor: " + c.redText + ", 0.5, 0.75\n";
         EXPECT_EQ(takeOutput(), c.message + line + c.message + line);
@@ -214,9 +214,9 @@ TEST_F(WaterPassTest, TheTilingAndNoFogVariantsWriteTheirLineForEveryDraw) {
         queue(first);
         queue(second);
         runPass();
-        EXPECT_EQ(passCalls(), joined({setUpCalls(), entryCalls(first, effectState.waterPixelShader, c.tiling),
+        EXPECT_EQ(passCalls(), joined({passSetUpCalls(), entryCalls(first, effectState.waterPixelShader, c.tiling),
                                        entryCalls(second, effectState.waterPixelShader, c.tiling),
-                                       windDownCalls(0, 1)}));
+                                       passWindDownCalls(0, 1)}));
         EXPECT_EQ(uploadsTo(false, 11), (std::vector<Bits>{Bits(4, c.c11), Bits(4, c.c11)}));
         EXPECT_EQ(takeOutput(), "PS\n" + c.message + colourLine + "PS\n" + c.message + colourLine);
     }
@@ -231,9 +231,10 @@ TEST_F(WaterPassTest, FogIsSwitchedOffForThePassAndBackToTheGamesValue) {
         const DWORD restored = fog.value_or(1);
         queue(waterDraw(1));
         runPass();
-        EXPECT_EQ(runtime.log.only({"SetRenderState"}),
-                  (std::vector<std::string>{"device1.SetRenderState(28, 0)", "device1.SetRenderState(153, 0)",
-                                            "device1.SetRenderState(28, " + number(restored) + ")"}));
+        std::vector<std::string> expected;
+        for (const std::string& line : joined({passSetUpCalls(), passWindDownCalls(0, restored)}))
+            if (fake::methodOf(line) == "SetRenderState") expected.push_back(line);
+        EXPECT_EQ(runtime.log.only({"SetRenderState"}), expected);
         EXPECT_EQ(effectState.gameFogEnable, restored);
     }
 }
@@ -259,8 +260,8 @@ TEST_F(WaterPassTest, AFailingShaderCallIsReportedAndTheDrawGoesOn) {
         queue(entry);
         runPass();
         EXPECT_EQ(takeOutput(), c.output + colourLine);
-        EXPECT_EQ(passCalls(), joined({setUpCalls(), entryCalls(entry, effectState.brightPixelShader, true),
-                                       windDownCalls(0, 1)}));
+        EXPECT_EQ(passCalls(), joined({passSetUpCalls(), entryCalls(entry, effectState.brightPixelShader, true),
+                                       passWindDownCalls(0, 1)}));
     }
 }
 

@@ -34,7 +34,7 @@ source "$here/lib/report.sh"
 source "$here/lib/session.sh"
 
 dll=$windows/src/d3d8water.dll
-demo_exe=$windows/tools/demo/demo.exe
+demo_exe=$windows/tests/helpers/demo/demo.exe
 assets=$native/assets
 for file in "$dll" "$demo_exe" "$assets/testVS.vso" "$assets/water_normal_28.dds"; do
   [[ -e $file ]] || { fail "build outputs present" "missing $file"; exit 1; }

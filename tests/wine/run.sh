@@ -54,13 +54,13 @@ source "$here/lib/install_checks.sh"
 source "$here/lib/runtime_choice_checks.sh"
 
 dll=$windows/src/d3d8water.dll
-demo_exe=$windows/tools/demo/demo.exe
+demo_exe=$windows/tests/helpers/demo/demo.exe
 assets=$native/assets
-image_stats=$native/tools/image_stats/image_stats
+image_stats=$native/tests/helpers/image_stats/image_stats
 
 missing=()
 for file in "$dll" "$demo_exe" "$image_stats" "$animation_frames" "$assets/testVS.vso" "$assets/water_normal_28.dds" \
-  "$install_tool" "$host_install_tool" "$windows/tools/demo/demo_import.exe" "$windows/tools/demo/demo_runtime_load.exe" \
+  "$install_tool" "$host_install_tool" "$windows/tests/helpers/demo/demo_import.exe" "$windows/tests/helpers/demo/demo_runtime_load.exe" \
   "$stand_ins/stand_in_d3d8.dll"; do
   [[ -e $file ]] || missing+=("$file")
 done

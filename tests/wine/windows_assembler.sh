@@ -49,8 +49,8 @@ if [[ -z $windows ]]; then
 elif [[ $windows == *64* ]]; then
   arch=64
 fi
-host_asm=$native/tools/shader_assembler/d3d8asm
-windows_asm=$windows/tools/shader_assembler/d3d8asm.exe
+host_asm=$native/tools/shipped/shader_assembler/d3d8asm
+windows_asm=$windows/tools/shipped/shader_assembler/d3d8asm.exe
 d3dx8_client=$windows/tests/engine/d3dx8/d3dx8_client_check.exe
 for file in "$host_asm" "$windows_asm" "$d3dx8_client" "$native/assets/testVS.vso"; do
   [[ -e $file ]] || { fail "build outputs present" "missing $file"; exit 1; }

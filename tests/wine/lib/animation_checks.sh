@@ -4,7 +4,7 @@
 # last: with water_normal_7.dds replaced by water_normal_0.dds, frame 7 equals
 # frame 0 to the byte, and every other frame equals the unchanged run's.
 
-animation_frames="$native/tools/apng_frames/apng_frames"
+animation_frames="$native/tests/helpers/apng_frames/apng_frames"
 
 # animation_run NAME [FRAME]: the demo records a loop in its own folder, with
 # normal map FRAME replaced by frame 0's if given; sets $folder, and lists the

@@ -4,8 +4,8 @@
 # the control, patched it draws the water through the library, restored it
 # is the original byte for byte and draws the control picture again.
 
-install_tool=$windows/tools/install/d3d8water-install.exe
-host_install_tool=$native/tools/install/d3d8water-install
+install_tool=$windows/tools/shipped/install/d3d8water-install.exe
+host_install_tool=$native/tools/shipped/install/d3d8water-install
 
 # run_tool FOLDER ARGS...: the Windows build of the tool, run in FOLDER; its
 # output (both streams) in $tool_output, its exit status in $tool_status.
@@ -34,7 +34,7 @@ expect_tool() {
 stage_game() {
   local game
   game=$(stage "$1")
-  cp "$windows/tools/demo/$2.exe" "$game/demo.exe"
+  cp "$windows/tests/helpers/demo/$2.exe" "$game/demo.exe"
   echo "$game"
 }
 
