@@ -31,8 +31,9 @@ folder=$(stage frames)
 run() {
   local side=$1 n=$2 flag=()
   [[ $side == control ]] && flag=(--control)
-  (cd "$folder" && WINEDEBUG=fps wine ./demo.exe "${flag[@]}" --frames "$frames" >"$side.$n.out" 2>"$side.$n.err")
-  local status=$?
+  WINEDEBUG=fps run_demo "$folder" "$side.$n" "${flag[@]}" --frames "$frames"
+  local status
+  status=$(<"$folder/$side.$n.status")
   if [[ $status -ne 0 ]]; then
     echo "the $side run failed (status $status):" >&2
     grep -v ':fps:' "$folder/$side.$n.err" | tail -n 5 >&2
@@ -46,7 +47,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1
 # milliseconds FILES...: the median frame time of the samples in FILES.
 milliseconds() { cat "$@" | median | awk '{ if ($1 > 0) printf "%.2f\n", 1000 / $1 }'; }
 
-echo "Demo frame time under 64-bit Wine ($(wine --version)), $frames frames a run, $rounds rounds"
+echo "Demo frame time under 64-bit Wine ($("$loader" --version)), $frames frames a run, $rounds rounds"
 for ((round = 1; round <= rounds; round++)); do
   # The side that goes first changes every round.
   if ((round % 2)); then order=(control library); else order=(library control); fi

@@ -17,16 +17,15 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-apng=
+source "$root/tests/lib/options.sh"
 native=$root/build/native
-while (($#)); do
-  case $1 in
-    --native-build) native=${2:-}; shift 2 ;;
-    -*) echo "usage: $0 FILE.apng [--native-build DIR]" >&2; exit 2 ;;
-    *) apng=$1; shift ;;
-  esac
-done
-[[ -n $apng ]] || { echo "usage: $0 FILE.apng [--native-build DIR]" >&2; exit 2; }
+files=()
+parse_options "$@" <<'EOF'
+--native-build  native  value
+-               files   words
+EOF
+((${#files[@]} == 1)) || usage_error "one animation file, please"
+apng=${files[0]}
 
 source "$root/tests/wine/lib/report.sh"
 source "$here/devtools_pipe.sh"

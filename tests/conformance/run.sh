@@ -5,70 +5,69 @@
 # (the baseline) and once with every Direct3DCreate8 call of the tests sent
 # to the DLL's Direct3DCreateF ("via"). docs/conformance.md describes it.
 #
+# usage: tests/conformance/run.sh [options]
+#   --arch 32|64|both     architectures (default both)
+#   --units "U ..."       units, from: device stateblock visual (default all three)
+#   --dll PATH            the DLL of the via runs; its architecture is read from
+#                         the file (give it once per architecture; default
+#                         build/win32/src/d3d8water.dll and build/win64/src/d3d8water.dll)
+#   --assets DIR          the 34 asset files (default build/native/assets)
+#   --jobs N              Wine sessions side by side (default 2: see docs/conformance.md)
+#   --timeout SEC         time limit per unit (default 1200; 3600 for 32-bit under qemu)
+#   --baseline-runs N     stored baseline runs each unit needs before it is trusted
+#                         (default 1); the missing ones run first
+#   --rerun-baseline      one more baseline run of each unit, added to the stored ones
+#   --no-confirm          no further baseline run for a unit that fails at 1 to 3
+#                         places beyond the baseline
+#   --full32              all units for 32-bit even where it runs under qemu
+#   --doc FILE            the list of known differences (default docs/conformance.md)
+#   --cache DIR           Wine's sources and the stored baseline
+#                         (default $D3D8WATER_CONFORMANCE_CACHE or /tmp/d3d8water-conformance)
+#   --out DIR             logs and the summary (default out/conformance); emptied first,
+#                         so it must be new, empty or one this tier wrote before
+#
 # Prints one "PASS: ..." or "FAIL: ..." line per unit and architecture (and a
 # FAIL line for anything that keeps the tier from running), then the table of
 # figures and the failure locations beyond the baseline. A unit fails when it
 # crashes, hangs or stops before its summary line, in either mode, or when the
 # DLL makes it fail at a location that the baseline does not fail and that
-# docs/conformance.md does not list.
+# docs/conformance.md does not list for the Wine whose tests ran. Where
+# docs/conformance.md lists nothing for that Wine, a SKIP line says so and
+# those locations are shown but not judged.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-usage() {
-  cat <<EOF
-usage: tests/conformance/run.sh [options]
-  --arch 32|64|both     architectures (default both)
-  --units "U ..."       units, from: device stateblock visual (default all three)
-  --dll PATH            the DLL of the via runs; its architecture is read from
-                        the file (give it once per architecture; default
-                        build/win32/src/d3d8water.dll and build/win64/src/d3d8water.dll)
-  --assets DIR          the 34 asset files (default build/native/assets)
-  --jobs N              Wine sessions side by side (default 2: see docs/conformance.md)
-  --timeout SEC         time limit per unit (default 1200; 3600 for 32-bit under qemu)
-  --baseline-runs N     stored baseline runs each unit needs before it is trusted
-                        (default 1); the missing ones run first
-  --rerun-baseline      one more baseline run of each unit, added to the stored ones
-  --no-confirm          no further baseline run for a unit that fails at 1 to 3
-                        places beyond the baseline
-  --full32              all units for 32-bit even where it runs under qemu
-  --doc FILE            the list of known differences (default docs/conformance.md)
-  --cache DIR           Wine's sources and the stored baseline
-                        (default \$D3D8WATER_CONFORMANCE_CACHE or /tmp/d3d8water-conformance)
-  --out DIR             logs and the summary (default out/conformance)
-EOF
-}
-
+source "$root/tests/lib/options.sh"
+source "$root/tests/lib/out_folder.sh"
 arches="64 32" units="device stateblock visual" dlls=() assets=$root/build/native/assets
 jobs=2 timeout= baseline_runs=1 rerun_baseline=false confirm=true full32=false
 doc=$root/docs/conformance.md cache=${D3D8WATER_CONFORMANCE_CACHE:-/tmp/d3d8water-conformance}
-out=$root/out/conformance
-while (($#)); do
-  case $1 in
-    --arch)
-      case ${2:-} in 32|64) arches=$2 ;; both) arches="64 32" ;; *) usage >&2; exit 2 ;; esac
-      shift 2 ;;
-    --units) units=${2//,/ }; shift 2 ;;
-    --dll) dlls+=("${2:?--dll needs a path}"); shift 2 ;;
-    --assets) assets=${2:?}; shift 2 ;;
-    --jobs) jobs=${2:?}; shift 2 ;;
-    --timeout) timeout=${2:?}; shift 2 ;;
-    --baseline-runs) baseline_runs=${2:?}; shift 2 ;;
-    --rerun-baseline) rerun_baseline=true; shift ;;
-    --no-confirm) confirm=false; shift ;;
-    --full32) full32=true; shift ;;
-    --doc) doc=${2:?}; shift 2 ;;
-    --cache) cache=${2:?}; shift 2 ;;
-    --out) out=${2:?}; shift 2 ;;
-    -h|--help) usage; exit 0 ;;
-    *) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
-  esac
-done
+default_out=$root/out/conformance out=$default_out no_confirm=false
+parse_options "$@" <<'EOF'
+--arch            arches          value
+--units           units           value
+--dll             dlls            list
+--assets          assets          value
+--jobs            jobs            value
+--timeout         timeout         value
+--baseline-runs   baseline_runs   value
+--rerun-baseline  rerun_baseline  flag
+--no-confirm      no_confirm      flag
+--full32          full32          flag
+--doc             doc             value
+--cache           cache           value
+--out             out             value
+EOF
+case $arches in 32|64) ;; both) arches="64 32" ;; "64 32") ;; *) usage_error "--arch is 32, 64 or both" ;; esac
+units=${units//,/ }
+$no_confirm && confirm=false
 for unit in $units; do
   [[ $unit == device || $unit == stateblock || $unit == visual ]] ||
-    { echo "run.sh: no unit '$unit' (units: device stateblock visual)" >&2; exit 2; }
+    usage_error "no unit '$unit' (units: device stateblock visual)"
 done
-[[ $jobs =~ ^[1-9][0-9]*$ && $baseline_runs =~ ^[0-9]+$ ]] || { usage >&2; exit 2; }
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || usage_error "--jobs is a number from 1"
+[[ $baseline_runs =~ ^[0-9]+$ ]] || usage_error "--baseline-runs is a number"
 
 source "$root/tests/wine/lib/session.sh"
 source "$here/lib/unit_log.sh"
@@ -80,8 +79,7 @@ source "$here/lib/wine_source.sh"
 
 export WINEDEBUG=-all
 started=$SECONDS
-rm -rf "$out"
-mkdir -p "$out"
+take_out_folder "$out" conformance "$default_out" || exit 2
 out=$(cd "$out" && pwd)
 setup_failures=0
 setup_fail() { echo "FAIL: conformance setup: $*"; setup_failures=$((setup_failures + 1)); }
@@ -112,8 +110,13 @@ done
 timeout=${timeout:-$([[ $emulated32 == true ]] && echo 3600 || echo 1200)}
 
 # ---- what the runs need
+wine_version=
 if ! sources=$(wine_test_sources "$cache" 2>"$out/fetch.log"); then
   setup_fail "Wine's test sources: $(tail -n 3 "$out/fetch.log" | tr '\n' ' ')"
+else
+  # The locations in docs/conformance.md are line numbers of these sources.
+  wine_version=$(sed -n 's/^wine=//p' "$sources/PACKAGE")
+  echo "Wine's tests: $(cat "$sources/PACKAGE")"
 fi
 declare -A exe_dir=() dll_path=() baseline_dir=()
 for dll in "${dlls[@]}"; do

@@ -10,56 +10,53 @@
 # Prints one "PASS: ..." or "FAIL: ..." line per scene and check (and a FAIL
 # line for anything that keeps the tier from running), "SKIP: ..." for what
 # cannot run here, "# ..." for figures.
+#
+# usage: tests/engine/run.sh [options]
+#   --arch 32|64|both   architectures (default both; 32-bit where it can run)
+#   --scenes "S ..."    scenes to run (default every scene the program lists)
+#   --native-build DIR  the native preset's build: assets, ppm_frames, the install
+#                       tool (default build/native)
+#   --build32 DIR       the win32 preset's build: the DLL, libd3dx8_assembly.a (default build/win32)
+#   --build64 DIR       the same for 64-bit (default build/win64)
+#   --timeout SEC       time limit per run (default 300; 1800 for 32-bit under qemu)
+#   --full32            every scene for 32-bit even where it runs under qemu
+#   --timing N          no comparison: each scene draws N frames without read-back,
+#                       plain and through the library in turn, --rounds times, and
+#                       the frame times are printed (and kept in OUT/timing.tsv)
+#   --rounds R          rounds of the timing mode (default 3)
+#   --doc FILE          the list of known differences (default docs/engine.md)
+#   --cache DIR         the engine's sources, media and builds
+#                       (default $D3D8WATER_ENGINE_CACHE or /tmp/d3d8water-engine)
+#   --out DIR           runs, logs and frames (default out/engine); emptied first, so it
+#                       must be new, empty or one this tier wrote before
+#
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-usage() {
-  cat <<EOF
-usage: tests/engine/run.sh [options]
-  --arch 32|64|both   architectures (default both; 32-bit where it can run)
-  --scenes "S ..."    scenes to run (default every scene the program lists)
-  --native-build DIR  the native preset's build: assets, ppm_frames, the install
-                      tool (default build/native)
-  --build32 DIR       the win32 preset's build: the DLL, libd3dx8_assembly.a (default build/win32)
-  --build64 DIR       the same for 64-bit (default build/win64)
-  --timeout SEC       time limit per run (default 300; 1800 for 32-bit under qemu)
-  --full32            every scene for 32-bit even where it runs under qemu
-  --timing N          no comparison: each scene draws N frames without read-back,
-                      plain and through the library in turn, --rounds times, and
-                      the frame times are printed (and kept in OUT/timing.tsv)
-  --rounds R          rounds of the timing mode (default 3)
-  --doc FILE          the list of known differences (default docs/engine.md)
-  --cache DIR         the engine's sources, media and builds
-                      (default \$D3D8WATER_ENGINE_CACHE or /tmp/d3d8water-engine)
-  --out DIR           runs, logs and frames (default out/engine)
-EOF
-}
-
+source "$root/tests/lib/options.sh"
+source "$root/tests/lib/out_folder.sh"
 arches="64 32" scenes= native=$root/build/native build32=$root/build/win32 build64=$root/build/win64
 timeout= full32=false timing=0 rounds=3 doc=$root/docs/engine.md
-cache=${D3D8WATER_ENGINE_CACHE:-/tmp/d3d8water-engine} out=$root/out/engine
-while (($#)); do
-  case $1 in
-    --arch)
-      case ${2:-} in 32|64) arches=$2 ;; both) arches="64 32" ;; *) usage >&2; exit 2 ;; esac
-      shift 2 ;;
-    --scenes) scenes=${2//,/ }; shift 2 ;;
-    --native-build) native=${2:?}; shift 2 ;;
-    --build32) build32=${2:?}; shift 2 ;;
-    --build64) build64=${2:?}; shift 2 ;;
-    --timeout) timeout=${2:?}; shift 2 ;;
-    --full32) full32=true; shift ;;
-    --timing) timing=${2:?}; shift 2 ;;
-    --rounds) rounds=${2:?}; shift 2 ;;
-    --doc) doc=${2:?}; shift 2 ;;
-    --cache) cache=${2:?}; shift 2 ;;
-    --out) out=${2:?}; shift 2 ;;
-    -h|--help) usage; exit 0 ;;
-    *) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
-  esac
-done
-[[ $timing =~ ^[0-9]+$ && $rounds =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
+cache=${D3D8WATER_ENGINE_CACHE:-/tmp/d3d8water-engine} default_out=$root/out/engine out=$default_out
+parse_options "$@" <<'EOF'
+--arch          arches   value
+--scenes        scenes   value
+--native-build  native   value
+--build32       build32  value
+--build64       build64  value
+--timeout       timeout  value
+--full32        full32   flag
+--timing        timing   value
+--rounds        rounds   value
+--doc           doc      value
+--cache         cache    value
+--out           out      value
+EOF
+case $arches in 32|64) ;; both) arches="64 32" ;; "64 32") ;; *) usage_error "--arch is 32, 64 or both" ;; esac
+scenes=${scenes//,/ }
+[[ $timing =~ ^[0-9]+$ ]] || usage_error "--timing is a number of frames"
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || usage_error "--rounds is a number from 1"
 
 source "$root/tests/wine/lib/report.sh"
 source "$root/tests/wine/lib/session.sh"
@@ -75,8 +72,8 @@ source "$here/lib/shader_check.sh"
 
 export WINEDEBUG=-all
 started=$SECONDS
-rm -rf "$out"
-mkdir -p "$out" "$cache"
+take_out_folder "$out" engine "$default_out" || exit 2
+mkdir -p "$cache"
 out=$(cd "$out" && pwd)
 cache=$(cd "$cache" && pwd)
 setup_fail() { fail "engine setup" "$*"; }

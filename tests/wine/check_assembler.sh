@@ -3,58 +3,49 @@
 # independent of it (tests/wine/d3dx_reference, which brings d3dx9's tokens to
 # the Direct3D 8 form).
 #
-#   tests/wine/check_assembler.sh                  rebuild the corpus's expected token files
-#                                                  with d3dx9 and compare them with the committed
-#                                                  ones in tests/assembler/expected; exit 1 on
-#                                                  any difference
-#   tests/wine/check_assembler.sh --update         rewrite the committed files instead
-#   tests/wine/check_assembler.sh --files PATH...  any shader files (.vsh/.psh; for a folder,
-#                                                  the .vsh and .psh files in it), such as those a
-#                                                  client engine wrote: each assembled by the
-#                                                  project's D3DXAssembleShaderFromFileA (the
-#                                                  native build's d3dx8_tokens) and by d3dx9.
-#                                                  One line per file: "PASS: <file>" when both
-#                                                  give the same function and constant tokens,
-#                                                  or both refuse it; else "FAIL: <file> (<why>)".
-#                                                  Exit 1 if any failed, 2 if no file was given.
+# usage: tests/wine/check_assembler.sh [--update | --files PATH...]
+#   (nothing)        rebuild the corpus's expected token files with d3dx9 and compare them
+#                    with the committed ones in tests/assembler/expected; exit 1 on any
+#                    difference
+#   --update         rewrite the committed files instead
+#   --files PATH...  any shader files (.vsh/.psh; for a folder, the .vsh and .psh files in
+#                    it), such as those a client engine wrote: each assembled by the
+#                    project's D3DXAssembleShaderFromFileA (the native build's d3dx8_tokens)
+#                    and by d3dx9. One line per file: "PASS: <file>" when both give the same
+#                    function and constant tokens, or both refuse it; else
+#                    "FAIL: <file> (<why>)". Exit 1 if any failed, 2 if no file was given.
 #
 # Uses $D3DX_ASSEMBLE_EXE if set, else the win64 preset's build of
 # d3dx_assemble.exe, and for --files $D3DX8_TOKENS if set, else the native
 # preset's build of d3dx8_tokens (building either when missing). Prints
 # "skipped: no wine" and exits 0 where 64-bit Wine is not installed.
 #
-# The Wine prefix is kept between runs ($D3D8WATER_ASSEMBLER_WINEPREFIX, by
-# default in the temp directory): where 32-bit Wine is installed too, creating
-# one also sets up its 32-bit half, which takes minutes under emulation.
+# Wine runs in a session of its own (tests/wine/lib/session.sh: a copy of the
+# machine's finished prefix, its own wineserver), so that running this beside
+# other Wine checks stops nothing of theirs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 corpus=$root/tests/assembler/corpus
 committed=$root/tests/assembler/expected
 
-mode=corpus
+source "$root/tests/lib/options.sh"
+source "$root/tests/wine/lib/session.sh"
+update=false
+files=false
 paths=()
-case "${1:-}" in
-  --update) mode=update ;;
-  --files)
-    mode=files
-    shift
-    paths=("$@")
-    if [ ${#paths[@]} -eq 0 ]; then
-      echo "usage: $0 [--update | --files PATH...]" >&2
-      exit 2
-    fi
-    ;;
-  "") ;;
-  *)
-    echo "usage: $0 [--update | --files PATH...]" >&2
-    exit 2
-    ;;
-esac
+parse_options "$@" <<'EOF'
+--update  update  flag
+--files   files   flag
+-         paths   words
+EOF
+if $files; then
+  ((${#paths[@]})) && ! $update || usage_error "--files takes one or more paths, and no --update"
+elif ((${#paths[@]})); then
+  usage_error "paths come after --files"
+fi
 
-wine64=$(command -v wine64 || true)
-if [ -z "$wine64" ] && [ -x /usr/lib/wine/wine64 ]; then wine64=/usr/lib/wine/wine64; fi
-if [ -z "$wine64" ]; then
+if ! command -v "$(wine_loader 64)" >/dev/null; then
   echo "skipped: no wine"
   exit 0
 fi
@@ -75,17 +66,11 @@ built_tool() {
 }
 exe=$(built_tool "${D3DX_ASSEMBLE_EXE:-}" win64 d3dx_assemble "$root/build/win64/tests/wine/d3dx_reference/d3dx_assemble.exe")
 
-work=$(mktemp -d)
-export WINEPREFIX=${D3D8WATER_ASSEMBLER_WINEPREFIX:-${TMPDIR:-/tmp}/d3d8water-assembler-wineprefix}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver=$(dirname "$wine64")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
-cleanup() {
-  # Stop the wineserver this run started for the prefix.
-  if [ -n "$wineserver" ] && [ -d "$WINEPREFIX" ]; then "$wineserver" -k 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# Each run of a Windows program below takes seconds; one that takes this long hangs.
+limit=300
+trap stop_session EXIT
+start_session 64 || { echo "check_assembler: cannot start a Wine session" >&2; exit 1; }
+export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # first_difference OURS THEIRS: where two token files first differ, in words.
 first_difference() {
@@ -118,9 +103,8 @@ compare_files() {
     cp "$file" "${copies[-1]}"
   done
   if [ $count -gt 0 ]; then
-    "$wine64" "$exe" "$work/d3dx9" "${copies[@]}" 2>"$work/d3dx9.err" || true
+    run_program "$work" d3dx9 "$limit" "$exe" "$work/d3dx9" "${copies[@]}"
     "$tokens_tool" "$work/ours" "${copies[@]}" 2>"$work/ours.err" || true
-    sed -i 's/\r$//' "$work/d3dx9.err"
   fi
   local i stem copy why
   for i in "${!originals[@]}"; do
@@ -162,7 +146,7 @@ compare_one() {
   fi
 }
 
-if [ $mode = files ]; then
+if $files; then
   compare_files "${paths[@]}"
   exit $?
 fi
@@ -174,12 +158,14 @@ if [ ${#sources[@]} -eq 0 ]; then
   echo "check_assembler: no corpus files in $corpus" >&2
   exit 1
 fi
-if ! "$wine64" "$exe" "$work/expected" "${sources[@]}"; then
-  echo "check_assembler: d3dx9 could not assemble the corpus" >&2
+run_program "$work" corpus "$limit" "$exe" "$work/expected" "${sources[@]}"
+if [ "$(cat "$work/corpus.status")" != 0 ]; then
+  echo "check_assembler: d3dx9 could not assemble the corpus (status $(cat "$work/corpus.status")):" >&2
+  cat "$work/corpus.out" "$work/corpus.err" >&2
   exit 1
 fi
 
-if [ $mode = update ]; then
+if $update; then
   rm -f "$committed"/*.tokens "$committed"/*.constants
   cp "$work/expected"/* "$committed"/
   echo "check_assembler: wrote the expected files of ${#sources[@]} corpus sources to $committed"

@@ -18,17 +18,15 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
+source "$root/tests/lib/options.sh"
 quick=false
 native=$root/build/native
 windows=$root/build/win64
-while (($#)); do
-  case $1 in
-    --quick) quick=true; shift ;;
-    --native-build) native=${2:-}; shift 2 ;;
-    --windows-build) windows=${2:-}; shift 2 ;;
-    *) echo "usage: $0 [--quick] [--native-build DIR] [--windows-build DIR]" >&2; exit 2 ;;
-  esac
-done
+parse_options "$@" <<'EOF'
+--quick          quick    flag
+--native-build   native   value
+--windows-build  windows  value
+EOF
 
 source "$here/lib/report.sh"
 source "$here/lib/session.sh"

@@ -4,13 +4,15 @@
 # runtime alone for a control frame; the checks read the library's output, the
 # exit status, the message boxes and the pictures.
 #
-# usage: tests/wine/run.sh [--arch 64|32] [--core] [--keep-animation PATH] [--native-build DIR]
-#                         [--windows-build DIR]
+# usage: tests/wine/run.sh [--arch 64|32] [--core | --full32] [--keep-animation PATH]
+#                         [--native-build DIR] [--windows-build DIR]
 #   --core           the core checks only: the control and plain scene runs (set-up lines,
 #                    shaders accepted, reflections, water drawn), the missing-shader run, one
 #                    recorded loop, the install tool's patch and restore (through the import and
-#                    at run time) and the wrapper run;
-#                    for 32-bit Wine under emulation, where every run takes minutes
+#                    at run time) and the wrapper run. The 32-bit run takes this set by itself
+#                    where 32-bit Wine runs under qemu emulation (minutes a run), with a SKIP
+#                    line for what it leaves out
+#   --full32         every check for 32-bit even under emulation
 #   --keep-animation where to copy the recorded loop of the water (an APNG), for the browser check
 #   --native-build   where the native preset was built (assets, image_stats, apng_frames); default build/native
 #   --windows-build  where the win64 or win32 preset was built (DLL, demo); default build/win64 or build/win32
@@ -25,22 +27,22 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
+source "$root/tests/lib/options.sh"
 arch=64
 core=false
+full32=false
 keep_animation=
 native=$root/build/native
 windows=
-while (($#)); do
-  case $1 in
-    --arch) arch=${2:-}; shift 2 ;;
-    --core) core=true; shift ;;
-    --keep-animation) keep_animation=${2:-}; shift 2 ;;
-    --native-build) native=${2:-}; shift 2 ;;
-    --windows-build) windows=${2:-}; shift 2 ;;
-    *) echo "usage: $0 [--arch 64|32] [--core] [--keep-animation PATH] [--native-build DIR] [--windows-build DIR]" >&2; exit 2 ;;
-  esac
-done
-[[ $arch == 64 || $arch == 32 ]] || { echo "--arch is 64 or 32" >&2; exit 2; }
+parse_options "$@" <<'EOF'
+--arch            arch            value
+--core            core            flag
+--full32          full32          flag
+--keep-animation  keep_animation  value
+--native-build    native          value
+--windows-build   windows         value
+EOF
+[[ $arch == 64 || $arch == 32 ]] || usage_error "--arch is 64 or 32"
 windows=${windows:-$root/build/win$arch}
 
 source "$here/lib/report.sh"
@@ -81,6 +83,11 @@ if [[ $arch == 32 ]]; then
   if [[ -n $problem ]]; then
     skip "32-bit" "$problem"
     exit 0
+  fi
+  if ! $core && ! $full32 && wine32_emulated; then
+    core=true
+    skip "32-bit checks beyond the core set" \
+      "32-bit programs run under qemu emulation here, minutes a run; --full32 runs them all"
   fi
 fi
 

@@ -26,15 +26,13 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
+source "$root/tests/lib/options.sh"
 native=$root/build/native
 windows=
-while (($#)); do
-  case $1 in
-    --native-build) native=${2:-}; shift 2 ;;
-    --windows-build) windows=${2:-}; shift 2 ;;
-    *) echo "usage: $0 [--native-build DIR] [--windows-build DIR]" >&2; exit 2 ;;
-  esac
-done
+parse_options "$@" <<'EOF'
+--native-build   native   value
+--windows-build  windows  value
+EOF
 
 source "$here/lib/report.sh"
 source "$here/lib/session.sh"
@@ -62,14 +60,8 @@ if ! start_session "$arch"; then
   exit 1
 fi
 
-# win_run DIR NAME COMMAND...: a Windows program in DIR under Wine; its output,
-# errors (Windows line ends made Unix ones) and exit status in DIR/NAME.out, .err, .status.
-win_run() {
-  local dir=$1 name=$2
-  shift 2
-  (cd "$dir" && timeout 300 "$loader" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
-  sed -i 's/\r$//' "$dir/$name.out" "$dir/$name.err"
-}
+# Each Windows program below runs for at most this long (a clean run takes seconds).
+limit=300
 
 # A game folder as dist/ lays it out, with stale shader files to be replaced.
 game=$work/game
@@ -78,7 +70,7 @@ cp "$windows_asm" "$root/assets/assemble.cmd" "$root"/assets/*.vsh "$root"/asset
 shaders=(testVS.vso testPS.pso testPS_night.pso testPS_x2.pso testPS_sunset.pso)
 for file in "${shaders[@]}"; do echo "stale" >"$game/$file"; done
 
-win_run "$game" assemble cmd /c 'shaders\assemble.cmd'
+run_program "$game" assemble "$limit" cmd /c 'shaders\assemble.cmd'
 expect "assemble.cmd: exit status 0" "status $(cat "$game/assemble.status"): $(head -c 300 "$game/assemble.err" "$game/assemble.out" | tr '\n' ' ')" \
   test "$(cat "$game/assemble.status")" == 0
 for file in "${shaders[@]}"; do
@@ -91,7 +83,7 @@ expect "assemble.cmd: no temporary file left" "also there: $left" test -z "$left
 # A mistake in one source: the script says so, and that file stays as it was.
 printf 'ps.1.1\r\ntex t0\r\nmul r0, t0, v7\r\n' >"$game/shaders/testPS_x2.psh"
 (cd "$game/shaders" && "$host_asm" testPS_x2.psh host-x2.pso 2>"$work/host-x2.err")
-win_run "$game" mistake cmd /c 'shaders\assemble.cmd'
+run_program "$game" mistake "$limit" cmd /c 'shaders\assemble.cmd'
 expect "assemble.cmd with a mistake: exit status 1 and the host's diagnostic" \
   "status $(cat "$game/mistake.status"), errors '$(head -c 300 "$game/mistake.err")'" \
   test "$(cat "$game/mistake.status")" == 1 -a "$(cat "$game/mistake.err")" == "$(cat "$work/host-x2.err")"
@@ -109,7 +101,7 @@ for source in "$corpus"/*.[vp]sh; do
   printf 'd3d8asm.exe %s %s.win 2>%s.winerr\r\n' "$name" "$name" "$name" >>"$script"
   (cd "$corpus" && "$host_asm" "$name" "$name.host" 2>"$name.hosterr")
 done
-win_run "$corpus" corpus cmd /c all.cmd
+run_program "$corpus" corpus "$limit" cmd /c all.cmd
 count=0
 for source in "$corpus"/*.[vp]sh; do
   name=$(basename "$source")
@@ -130,7 +122,7 @@ note "corpus: $count files"
 client=$work/d3dx8
 mkdir -p "$client"
 cp "$d3dx8_client" "$client/"
-win_run "$client" client d3dx8_client_check.exe
+run_program "$client" client "$limit" d3dx8_client_check.exe
 while IFS= read -r line; do
   case $line in
     PASS:*) pass "d3dx8 client: ${line#PASS: }" ;;
@@ -147,7 +139,7 @@ cp "$windows_asm" "$errors/"
 printf 'ps.1.1\r\ntex t0\r\nmul r0, t0, v7\r\n' >"$errors/bad.psh"
 echo "earlier build" >"$errors/bad.pso"
 (cd "$errors" && "$host_asm" bad.psh bad.pso 2>host-bad.err; echo $? >host-bad.status)
-win_run "$errors" bad d3d8asm.exe bad.psh bad.pso
+run_program "$errors" bad "$limit" d3d8asm.exe bad.psh bad.pso
 expect "an error: the host build's diagnostic" "Windows '$(cat "$errors/bad.err")', host '$(cat "$errors/host-bad.err")'" \
   test -s "$errors/bad.err" -a "$(cat "$errors/bad.err")" == "$(cat "$errors/host-bad.err")"
 expect "an error: exit status 1, as on the host" "Windows $(cat "$errors/bad.status"), host $(cat "$errors/host-bad.status")" \
@@ -157,7 +149,7 @@ expect "an error: the earlier output left as it was" "$(head -c 100 "$errors/bad
 
 printf 'vs.1.1\nmov oPos, v0\n' >"$errors/good.vsh"
 (cd "$errors" && "$host_asm" good.vsh missing/good.vso 2>host-missing.err)
-win_run "$errors" missing d3d8asm.exe good.vsh 'missing\good.vso'
+run_program "$errors" missing "$limit" d3d8asm.exe good.vsh 'missing\good.vso'
 host_words=$(sed 's/: [^:]*$//' "$errors/host-missing.err")
 windows_words=$(sed 's/: [^:]*$//; s|missing\\good|missing/good|g' "$errors/missing.err")
 expect "no output folder: the host's message, then the system's words" \

@@ -1,5 +1,6 @@
 # Judging the runs of tests/conformance/run.sh (whose settings it reads:
-# arches, units_of, out, doc, baseline_dir) and reporting them.
+# arches, units_of, out, doc, baseline_dir, and wine_version: the source
+# package version of the Wine whose tests ran) and reporting them.
 
 beyond_heading="Failure locations beyond the baseline"
 flaky_heading="Baseline locations that fail now and then"
@@ -23,12 +24,15 @@ field() { cut -f"$2" <<<"$1"; }
 
 # judge_unit ARCH UNIT: prints the verdict lines of one unit and architecture:
 #   result ARCH UNIT pass|fail TEXT
-#   beyond ARCH UNIT LOCATION COUNT listed|unexplained
+#   beyond ARCH UNIT LOCATION COUNT listed|unexplained|unmeasured
 #   unexplained ARCH UNIT LOCATION
 #   unfailed ARCH UNIT LOCATION     (listed in the doc, passed in this run)
 #   confirmable ARCH UNIT           (ran to its end with 1 to 3 unexplained
 #                                    locations: few enough to be the baseline's
 #                                    own flakiness; more are a fault of the DLL)
+#   unmeasured ARCH UNIT COUNT      (the doc lists no locations measured on this
+#                                    Wine: COUNT locations beyond the baseline
+#                                    are shown, not judged)
 judge_unit() {
   local arch=$1 unit=$2 folder=${baseline_dir[$1]}
   local via_log=$out/$arch-via-$unit.log outcome log broken="" runs
@@ -49,14 +53,18 @@ judge_unit() {
     echo "result $arch $unit fail the run through the DLL did not take place (no Wine session took it)"; return
   fi
 
-  local known=$out/$arch-$unit.baseline-locations listed=$out/$arch-$unit.listed
+  local known=$out/$arch-$unit.baseline-locations listed=$out/$arch-$unit.listed measured=true
+  # A missing doc lists nothing: every location counts as unexplained.
+  [[ -f $doc ]] && ! documented_for "$doc" "$beyond_heading" "$wine_version" && measured=false
   { baseline_locations "$folder" "$unit" | cut -d' ' -f1
-    documented_locations "$doc" "$flaky_heading" "$arch"; } 2>/dev/null | sort -u >"$known"
-  documented_locations "$doc" "$beyond_heading" "$arch" 2>/dev/null | grep "^$unit\.c:" >"$listed"
-  local location count unexplained=() listed_count=0
+    documented_locations "$doc" "$flaky_heading" "$wine_version" "$arch"; } 2>/dev/null | sort -u >"$known"
+  documented_locations "$doc" "$beyond_heading" "$wine_version" "$arch" 2>/dev/null | grep "^$unit\.c:" >"$listed"
+  local location count unexplained=() listed_count=0 unmeasured=0
   while read -r location count; do
     grep -qxF "$location" "$known" && continue
-    if grep -qxF "$location" "$listed"; then
+    if ! $measured; then
+      echo "beyond $arch $unit $location $count unmeasured"; unmeasured=$((unmeasured + 1))
+    elif grep -qxF "$location" "$listed"; then
       echo "beyond $arch $unit $location $count listed"; listed_count=$((listed_count + 1))
     else
       echo "beyond $arch $unit $location $count unexplained"; echo "unexplained $arch $unit $location"
@@ -70,7 +78,7 @@ judge_unit() {
   outcome=$(unit_outcome "$via_log" "$unit")
   local ending checks failures seconds
   ending=$(field "$outcome" 1) checks=$(field "$outcome" 2) failures=$(field "$outcome" 3) seconds=$(field "$outcome" 7)
-  local beyond=$((listed_count + ${#unexplained[@]}))
+  local beyond=$((listed_count + ${#unexplained[@]} + unmeasured))
   case $ending in
     complete) ;;
     crashed) echo "result $arch $unit fail crashed through the DLL after $checks checks ($(field "$outcome" 8))"; return ;;
@@ -78,7 +86,10 @@ judge_unit() {
     no-dll) echo "result $arch $unit fail the redirect did not reach the DLL: $(field "$outcome" 8)"; return ;;
     *) echo "result $arch $unit fail stopped early through the DLL ($(field "$outcome" 8))"; return ;;
   esac
-  if ((${#unexplained[@]})); then
+  if ! $measured; then
+    echo "unmeasured $arch $unit $unmeasured"
+    echo "result $arch $unit pass $checks checks, $failures failures, $beyond location(s) beyond the baseline, not judged (not measured for Wine $wine_version); ran to its end in $seconds s"
+  elif ((${#unexplained[@]})); then
     ((${#unexplained[@]} <= 3)) && echo "confirmable $arch $unit"
     echo "result $arch $unit fail ${#unexplained[@]} failure location(s) beyond the baseline not listed in $(basename "$doc"): ${unexplained[*]}"
   else
@@ -111,6 +122,11 @@ report() {
     while read -r _ arch unit verdict text; do
       [[ $verdict == pass ]] && echo "PASS: $unit $arch-bit: $text" || echo "FAIL: $unit $arch-bit: $text"
     done < <(grep '^result ' "$out/verdict.txt")
+    local count
+    while read -r _ arch unit count; do
+      echo "SKIP: $unit $arch-bit: its $count failure location(s) beyond the baseline are not judged:" \
+        "$(basename "$doc") lists none measured on Wine $wine_version (its lines differ from Wine to Wine)"
+    done < <(grep '^unmeasured ' "$out/verdict.txt")
     echo
     printf 'unit\tarch\tbaseline runs\tbaseline checks\tbaseline failures\tbaseline s\tvia\tvia checks\tvia failures\tbeyond baseline\tlisted\tvia s\n' \
       >"$out/summary.tsv"
@@ -139,12 +155,16 @@ report() {
         grep -q "^beyond $arch $unit " "$out/verdict.txt" || continue
         echo
         echo "$unit $arch-bit: failure locations beyond the baseline (with (N) when failed N times):"
-        for kind in unexplained listed; do
+        for kind in unexplained listed unmeasured; do
           list=$(awk -v a="$arch" -v u="$unit" -v k="$kind" '$1 == "beyond" && $2 == a && $3 == u && $6 == k { printf "%s%s\n", $4, ($5 > 1 ? "(" $5 ")" : "") }' \
             "$out/verdict.txt" | paste -sd' ' -)
           [[ -n $list ]] || continue
           list=$(fold -s -w 100 <<<"$list" | sed 's/^/    /')
-          [[ $kind == listed ]] && echo "  listed in $(basename "$doc"):" || echo "  NOT LISTED in $(basename "$doc"):"
+          case $kind in
+            listed) echo "  listed in $(basename "$doc"):" ;;
+            unexplained) echo "  NOT LISTED in $(basename "$doc"):" ;;
+            unmeasured) echo "  not measured for Wine $wine_version, so not judged:" ;;
+          esac
           echo "$list"
         done
         if grep -q "^unfailed $arch $unit " "$out/verdict.txt"; then

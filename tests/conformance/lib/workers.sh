@@ -19,25 +19,29 @@ take_job() {
   [[ -n $job ]] && echo "$job"
 }
 
-# run_job ARCH MODE UNIT EXE LOG: one unit in the current session.
+# run_job ARCH MODE UNIT EXE LOG: one unit in the current session; LOG gets
+# what it wrote, standard output first, and the runner's line.
 run_job() {
   local arch=$1 mode=$2 unit=$3 exe=$4 log=$5
-  local folder started rc seconds dll
+  local folder started rc seconds dll loader
   folder=$(mktemp -d "$work/unit.XXXXXX")
   cp "$assets"/*.vso "$assets"/*.pso "$assets"/*.dds "$folder/"
-  local environment=()
-  if [[ $mode == via ]]; then
-    dll=dll$arch
-    # Wine shows the Unix root as drive Z:.
-    environment+=("D3D8WATER_CONFORMANCE_DLL=Z:${!dll//\//\\}")
-  fi
-  # As in session.sh: Mesa's rasteriser threads are what qemu-user handles worst.
-  [[ $arch == 32 && $emulated32 == true ]] && environment+=(LP_NUM_THREADS=0)
+  # The session's prefix runs both architectures; each has its own loader.
+  loader=$(wine_loader "$arch")
   started=$(date +%s.%N)
-  (cd "$folder" && exec env "${environment[@]}" timeout -k 15 "$timeout" "$(wine_loader "$arch")" "$exe" "$unit") \
-    >"$log" 2>&1
-  rc=$?
+  (
+    if [[ $mode == via ]]; then
+      dll=dll$arch
+      # Wine shows the Unix root as drive Z:.
+      export D3D8WATER_CONFORMANCE_DLL="Z:${!dll//\//\\}"
+    fi
+    # As in session.sh: Mesa's rasteriser threads are what qemu-user handles worst.
+    [[ $arch == 32 && $emulated32 == true ]] && export LP_NUM_THREADS=0
+    run_program "$folder" unit "$timeout" "$exe" "$unit"
+  )
+  rc=$(cat "$folder/unit.status")
   seconds=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')
+  cat "$folder/unit.out" "$folder/unit.err" >"$log"
   echo "runner: exit $rc after $seconds s" >>"$log"
   # A unit that hung may leave Wine processes behind: end this session's.
   [[ $rc == 124 || $rc == 137 ]] && wineserver -k 2>/dev/null

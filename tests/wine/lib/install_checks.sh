@@ -12,12 +12,9 @@ host_install_tool=$native/tools/shipped/install/d3d8water-install
 run_tool() {
   local folder=$1
   shift
-  # Through a file, not a pipe: Wine's services, started by the first program
-  # of a session, keep the streams they inherit open for as long as they run.
-  (cd "$folder" && timeout 300 "$loader" "$install_tool" "$@" >"$work/tool-output.txt" 2>&1)
-  tool_status=$?
-  tool_output=$(<"$work/tool-output.txt")
-  tool_output=${tool_output//$'\r'/}
+  run_program "$folder" tool 300 "$install_tool" "$@"
+  tool_status=$(<"$folder/tool.status")
+  tool_output=$(cat "$folder/tool.out" "$folder/tool.err")
 }
 
 # expect_tool NAME STATUS TEXT ARGS...: the tool's run in $folder ends with

@@ -63,26 +63,29 @@ start_session() {
   # Mesa's rasteriser threads are the part of an emulated 32-bit run that
   # qemu-user handles worst; one thread draws these small frames as well.
   [[ $1 == 32 ]] && export LP_NUM_THREADS=0
-  local display
-  for display in $(seq 90 190); do
-    [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local tries
-    for tries in $(seq 50); do
-      [[ -e /tmp/.X11-unix/X$display ]] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [[ -e /tmp/.X11-unix/X$display ]]; then
-      export DISPLAY=:$display
-      break
-    fi
-    xvfb_pid=
-  done
-  [[ -n $xvfb_pid ]] || return 1
+  start_xvfb || return 1
   wineserver -p 2>/dev/null  # keep it running between the demo's starts
   return 0
+}
+
+# start_xvfb: an Xvfb of the session's own, on a display it picks itself
+# (-displayfd: it takes the first free display and writes its number once it
+# accepts clients, so sessions starting side by side never choose the same).
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local display
+  for _ in $(seq 100); do
+    if read -r display <"$work/display" && [[ $display =~ ^[0-9]+$ ]]; then
+      export DISPLAY=:$display
+      return 0
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+  return 1
 }
 
 stop_session() {
@@ -108,11 +111,12 @@ stage() {
 
 # run_program FOLDER NAME LIMIT EXE ARGS...: runs EXE (a path from FOLDER) in
 # FOLDER for at most LIMIT seconds; its standard output, standard error and
-# exit status (124 when the limit ended it) land in FOLDER/NAME.out, .err and .status.
+# exit status (124 when the limit ended it, 137 when it then ignored the end for 15 s)
+# land in FOLDER/NAME.out, .err and .status. Variables set before the call reach EXE.
 run_program() {
   local folder=$1 name=$2 limit=$3 exe=$4
   shift 4
-  (cd "$folder" && timeout "$limit" "$loader" "$exe" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
+  (cd "$folder" && timeout -k 15 "$limit" "$loader" "$exe" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
   # Text-mode streams end Windows lines with CR LF.
   sed -i 's/\r$//' "$folder/$name.out" "$folder/$name.err"
 }

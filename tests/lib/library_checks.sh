@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Checks of what the test scripts share from tests/lib: the option parser
+# (options.sh) and the rule for the folder a tier empties (out_folder.sh),
+# the latter also through the two tiers that take --out. No Wine, seconds.
+#
+# usage: tests/lib/library_checks.sh
+#
+# Prints "PASS: <name>" or "FAIL: <name> (<why>)" per check; exits non-zero if any failed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+source "$root/tests/wine/lib/report.sh"
+source "$here/out_folder.sh"
+
+work=$(mktemp -d /tmp/d3d8water-library-checks.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# ---- the option parser, through a script that takes one of each kind
+cat >"$work/fixture.sh" <<EOF
+#!/usr/bin/env bash
+# A script with options.
+#
+# usage: fixture.sh [--arch A] [--core] [--dll PATH]... WORD...
+#   --arch  the architecture
+#
+# Not part of the usage.
+source "$here/options.sh"
+arch=64 core=false dlls=() words=()
+parse_options "\$@" <<'SPEC'
+--arch  arch   value
+--core  core   flag
+--dll   dlls   list
+-       words  words
+SPEC
+printf '%s|' "arch=\$arch" "core=\$core" "dlls=\${dlls[*]}" "words=\${words[*]}"
+EOF
+# The same without words: a word is an error there.
+sed '/^-  *words  *words$/d' "$work/fixture.sh" >"$work/no_words.sh"
+chmod +x "$work/fixture.sh" "$work/no_words.sh"
+
+usage_text=$'usage: fixture.sh [--arch A] [--core] [--dll PATH]... WORD...\n  --arch  the architecture'
+
+# parsed NAME EXPECTED-STATUS EXPECTED-OUTPUT EXPECTED-ERRORS SCRIPT ARGS...
+parsed() {
+  local name=$1 status=$2 output=$3 errors=$4 script=$5 got_output got_errors got_status
+  shift 5
+  got_output=$(timeout 10 "$work/$script" "$@" 2>"$work/errors")
+  got_status=$?
+  got_errors=$(<"$work/errors")
+  expect "options: $name" "status $got_status, output '$got_output', errors '$got_errors'" \
+    test "$got_status" == "$status" -a "$got_output" == "$output" -a "$got_errors" == "$errors"
+}
+
+parsed "every kind, in any order" 0 "arch=32|core=true|dlls=a b|words=x y z|" "" \
+  fixture.sh x --dll a --arch 32 y --core --dll b z
+parsed "defaults kept" 0 "arch=64|core=false|dlls=|words=|" "" fixture.sh
+parsed "a value with spaces, a value that looks like an option" 0 "arch=a b|core=false|dlls=--core|words=|" "" \
+  fixture.sh --arch "a b" --dll --core
+parsed "after --, options are words" 0 "arch=64|core=false|dlls=|words=--core -x|" "" fixture.sh -- --core -x
+parsed "--help prints the usage block" 0 "$usage_text" "" fixture.sh --core --help
+parsed "a value missing" 2 "" "fixture.sh: --arch needs a value"$'\n'"$usage_text" fixture.sh --core --arch
+parsed "an unknown option" 2 "" "fixture.sh: unknown option --cores"$'\n'"$usage_text" fixture.sh --cores
+parsed "a word where the script takes none" 2 "" "no_words.sh: unexpected argument 'x'"$'\n'"$usage_text" \
+  no_words.sh --core x
+
+# ---- the folder a tier empties
+# folder_case NAME PREPARE EXPECTED-STATUS EXPECTED-LISTING: a folder made
+# by PREPARE (given its path) handed to take_out_folder, with tier "tier"
+# and $work/default as the default; then its files must be EXPECTED-LISTING.
+folder_case() {
+  local name=$1 prepare=$2 status=$3 listing=$4 folder=$work/case got_status got_listing
+  rm -rf "$folder" "$work/default"
+  $prepare "$folder"
+  take_out_folder "${given:-$folder}" tier "$work/default" 2>"$work/errors"
+  got_status=$?
+  got_listing=$( (cd "$folder" 2>/dev/null && ls -A) | paste -sd' ' -)
+  [[ -f $folder ]] && got_listing="a file: $(<"$folder")"
+  expect "out folder: $name" "status $got_status, holds '$got_listing', said '$(<"$work/errors")'" \
+    test "$got_status" == "$status" -a "$got_listing" == "$listing"
+}
+none() { :; }
+empty() { mkdir -p "$1"; }
+foreign() { mkdir -p "$1/inner" && echo mine >"$1/notes.txt"; }
+earlier_run() { mkdir -p "$1/old" && touch "$1/.d3d8water-tier" "$1/run.log"; }
+other_tiers() { foreign "$1" && touch "$1/.d3d8water-engine"; }
+a_file() { echo mine >"$1"; }
+default_with_files() { foreign "$1" && ln -s "$1" "$work/default"; }
+
+folder_case "a new folder is made and marked" none 0 ".d3d8water-tier"
+folder_case "an empty folder is taken" empty 0 ".d3d8water-tier"
+folder_case "a folder of someone else's files is refused and left as it was" foreign 2 "inner notes.txt"
+folder_case "another tier's folder is refused" other_tiers 2 ".d3d8water-engine inner notes.txt"
+folder_case "a folder the tier wrote before is emptied" earlier_run 0 ".d3d8water-tier"
+folder_case "a file is refused and left as it was" a_file 2 "a file: mine"
+folder_case "the tier's default folder is emptied, whatever it holds" default_with_files 0 ".d3d8water-tier"
+given=$work/case/ folder_case "the tier's folder given with a trailing slash" earlier_run 0 ".d3d8water-tier"
+
+# Through the tiers: a foreign --out stops them before anything runs. (A
+# tier that went on anyway is cut short by the time limit and fails here.)
+for tier in conformance engine; do
+  foreign "$work/$tier-out"
+  timeout 60 "$root/tests/$tier/run.sh" --arch 64 --cache "$work/$tier-cache" --out "$work/$tier-out" \
+    >"$work/$tier.out" 2>&1
+  status=$?
+  expect "out folder: tests/$tier/run.sh refuses a folder of someone else's files" \
+    "status $status: $(head -c 300 "$work/$tier.out")" \
+    eval '[[ $status == 2 && $(cd "$work/$tier-out" && ls -A | paste -sd" " -) == "inner notes.txt" ]] &&
+          grep -q "did not write" "$work/$tier.out"'
+done
+
+((failures == 0))
