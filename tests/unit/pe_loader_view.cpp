@@ -41,7 +41,10 @@ LoaderView loadImage(const std::vector<std::uint8_t>& file) {
     const std::uint64_t directories = optional + (wide ? 112 : 96);
     if (table + sections * 40 > view.sizeOfHeaders) throw std::runtime_error("section table outside the headers");
 
-    if (sizeOfImage > (256u << 20)) throw std::runtime_error("an image larger than the tests map");
+    // The images the tests build are kilobytes. The fuzz target maps every input
+    // twice (before and after the patch), so a claimed size of hundreds of
+    // megabytes would cost it its memory limit and its speed, not find faults.
+    if (sizeOfImage > (16u << 20)) throw std::runtime_error("an image larger than the tests map");
     if (view.sizeOfHeaders > file.size() || view.sizeOfHeaders > sizeOfImage) throw std::runtime_error("headers too long");
     if (sectionAlignment == 0 || (sectionAlignment & (sectionAlignment - 1))) throw std::runtime_error("bad alignment");
     view.memory.assign(sizeOfImage, 0);

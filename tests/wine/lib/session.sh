@@ -72,6 +72,7 @@ start_session() {
 # (-displayfd: it takes the first free display and writes its number once it
 # accepts clients, so sessions starting side by side never choose the same).
 start_xvfb() {
+  : >"$work/display"  # there before the first read, which may come before Xvfb's start
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local display
