@@ -5,8 +5,8 @@
 // filled as before but Direct3DCreate8's, which comes from d3d8water.dll.
 // A program patched in the run-time form (one Direct3DCreate8 name changed)
 // must differ from the original in that one byte, the checksum and a removed
-// signature alone, and the loader must see the same slots and the same
-// memory but that one byte.
+// signature alone, and the loader must see the same slots, the name changed
+// in memory, and no other memory changed but what those file bytes fill.
 // The patcher works on its own copy; the sanitizers watch every access.
 #include <algorithm>
 #include <cstddef>
@@ -91,16 +91,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(load(patched, after), "the loader would not map the patched file");
     if (report.runtimeName) {
         check(after.slots == before.slots, "the run-time form changed what the loader fills in");
-        std::size_t changed = 0;
-        for (const auto& [start, end] : before.sections) {
-            for (std::size_t i = start; i < end && i < before.memory.size(); ++i) {
-                if (before.memory[i] != after.memory[i]) {
-                    check(i == report.name.rva + pe::nameVersionOffset, "the run-time form changed other memory");
-                    ++changed;
-                }
+        // A section may overlap the headers, where the checksum and the
+        // security entry change with the name: memory may differ only where
+        // it is loaded from a byte of the file that the patch changed.
+        for (const pe_test::MappedSection& section : before.sections) {
+            for (std::uint32_t i = section.start; i < section.end && i < before.memory.size(); ++i) {
+                if (before.memory[i] == after.memory[i]) continue;
+                const std::uint32_t at = i - section.start;
+                check(at < section.copied, "the run-time form changed memory the file does not fill");
+                const std::size_t offset = std::size_t(section.fileOffset) + at;
+                check(offset < patched.size() && patched[offset] != original[offset],
+                      "the run-time form changed other memory");
             }
         }
-        check(changed == 1, "the run-time form did not change the name in memory");
+        const std::uint64_t version = report.name.rva + pe::nameVersionOffset;
+        check(version < after.memory.size() && after.memory[version] == 'F',
+              "the run-time form did not change the name in memory");
         return 0;
     }
     // Nothing bound: the loader resolves every slot from its name, whatever the IAT held.

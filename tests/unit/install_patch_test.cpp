@@ -84,8 +84,8 @@ void expectOnlyImportsChanged(const BuiltPe& built, const std::vector<std::uint8
         if (!header.count(i)) ASSERT_EQ(built.bytes[i], patched[i]) << "header byte " << i;
     }
     const std::set<std::size_t> imports = changeableImportBytes(before);
-    for (const auto& [start, end] : before.sections) {
-        for (std::size_t i = start; i < end; ++i) {
+    for (const pe_test::MappedSection& section : before.sections) {
+        for (std::size_t i = section.start; i < section.end; ++i) {
             if (!imports.count(i)) ASSERT_EQ(before.memory[i], after.memory[i]) << "memory at RVA " << i;
         }
     }

@@ -198,8 +198,8 @@ void expectOneByteChanged(const Bytes& original, const Bytes& patched, std::size
     const pe_test::LoaderView after = pe_test::loadImage(patched);
     EXPECT_EQ(before.slots, after.slots);
     std::size_t changed = 0;
-    for (const auto& [start, end] : before.sections) {
-        for (std::size_t i = start; i < end; ++i) changed += before.memory[i] != after.memory[i];
+    for (const pe_test::MappedSection& section : before.sections) {
+        for (std::size_t i = section.start; i < section.end; ++i) changed += before.memory[i] != after.memory[i];
     }
     EXPECT_EQ(changed, 1u) << "bytes of the loaded sections changed";
 }

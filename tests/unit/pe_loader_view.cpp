@@ -60,9 +60,10 @@ LoaderView loadImage(const std::vector<std::uint8_t>& file) {
         if (sectionAlignment < 0x1000 && raw != rva) throw std::runtime_error("low alignment: file offset differs");
         if (raw + rawSize > file.size()) throw std::runtime_error("section data past the end of the file");
         next = up(rva + virtualSize, sectionAlignment);
-        view.sections.emplace_back(std::uint32_t(rva), std::uint32_t(rva + virtualSize));
         if (next > sizeOfImage) throw std::runtime_error("section past SizeOfImage");
-        std::copy_n(file.begin() + std::ptrdiff_t(raw), std::min(rawSize, virtualSize), view.memory.begin() + std::ptrdiff_t(rva));
+        const std::uint64_t copied = std::min(rawSize, virtualSize);
+        view.sections.push_back({std::uint32_t(rva), std::uint32_t(rva + virtualSize), std::uint32_t(raw), std::uint32_t(copied)});
+        std::copy_n(file.begin() + std::ptrdiff_t(raw), copied, view.memory.begin() + std::ptrdiff_t(rva));
     }
     if (next != sizeOfImage) throw std::runtime_error("SizeOfImage is not the end of the last section");
 

@@ -20,6 +20,15 @@ struct LoadedDescriptor {
     std::uint32_t entries = 0;
 };
 
+// A section as mapped: memory [start, end) holds its contents (VirtualSize);
+// the first `copied` bytes of it come from the file at `fileOffset`, the rest are zeros.
+struct MappedSection {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    std::uint32_t fileOffset = 0;
+    std::uint32_t copied = 0;
+};
+
 struct LoaderView {
     std::vector<std::uint8_t> memory;        // headers and sections at their RVAs
     std::map<std::uint32_t, std::string> slots;  // IAT RVA -> "dll!function" or "dll!#N" (DLL in lower case)
@@ -28,8 +37,7 @@ struct LoaderView {
     std::uint32_t sizeOfHeaders = 0;
     unsigned thunkSize = 4;
     std::vector<LoadedDescriptor> descriptors;
-    // [start, end) in memory of each section's contents (VirtualSize).
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> sections;
+    std::vector<MappedSection> sections;
 };
 
 // Throws std::runtime_error where the loader would refuse the image.

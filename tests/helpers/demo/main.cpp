@@ -3,6 +3,7 @@
 // runtime alone. Exits 0 when every frame was drawn (and the pictures written),
 // 1 on its own errors, 2 on a bad command line.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "animation.h"
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
     if (!demo::presentParameters(direct3D, window, options, parameters, error)) return fail(error);
     IDirect3DDevice8* device = demo::createDevice(direct3D, window, parameters, error);
     if (!device) return fail(error);
+    if (options.boxAndExit) {
+        // How the library ends a game it cannot run: a box from inside the
+        // game's call, then exit(0) with the device alive. With --control
+        // this is the same ending without the library.
+        MessageBoxA(nullptr, "Ending with the device alive", "demo", 0);
+        std::exit(0);
+    }
 
     demo::SceneResources scene;
     int status = 0;

@@ -11,7 +11,7 @@ namespace demo {
 const char* const usage =
     "usage: demo [--control] [--frames N] [--interval-ms M] [--water-color R,G,B]\n"
     "            [--no-trigger] [--reset] [--out PATH.png] [--width W] [--height H]\n"
-    "            [--animation PATH.apng]\n";
+    "            [--animation PATH.apng] [--box-and-exit]\n";
 
 namespace {
 
@@ -55,6 +55,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.trigger = false;
         } else if (!std::strcmp(arg, "--reset")) {
             options.reset = true;
+        } else if (!std::strcmp(arg, "--box-and-exit")) {
+            options.boxAndExit = true;
         } else if (!std::strcmp(arg, "--frames")) {
             if (!needsValue(arg)) return false;
             if (!parseInt(value, 1, 100000, options.frames)) return error = "bad --frames value", false;

@@ -12,6 +12,7 @@ struct Options {
     float waterColor[3] = {0.16f, 0.30f, 0.34f};
     bool trigger = true;         // false: never switch alpha blending on
     bool reset = false;          // a TestCooperativeLevel/Reset cycle half-way
+    bool boxAndExit = false;     // once the device exists: a message box, then exit(0) with the device alive
     // Paths in UTF-8, as the file layer (file_access.h) takes them.
     std::string outPath;         // PNG of the last frame, if given
     std::string animationPath;   // APNG of one loop of the water, if given (animation.h)
