@@ -59,7 +59,7 @@ parse_options "$@" <<'EOF'
 --cache           cache           value
 --out             out             value
 EOF
-case $arches in 32|64) ;; both) arches="64 32" ;; "64 32") ;; *) usage_error "--arch is 32, 64 or both" ;; esac
+arches=$(arch_list "$arches") || exit 2
 units=${units//,/ }
 $no_confirm && confirm=false
 for unit in $units; do

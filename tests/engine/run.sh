@@ -53,7 +53,7 @@ parse_options "$@" <<'EOF'
 --cache         cache    value
 --out           out      value
 EOF
-case $arches in 32|64) ;; both) arches="64 32" ;; "64 32") ;; *) usage_error "--arch is 32, 64 or both" ;; esac
+arches=$(arch_list "$arches") || exit 2
 scenes=${scenes//,/ }
 [[ $timing =~ ^[0-9]+$ ]] || usage_error "--timing is a number of frames"
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || usage_error "--rounds is a number from 1"

@@ -36,7 +36,9 @@ printf '%s|' "arch=\$arch" "core=\$core" "dlls=\${dlls[*]}" "words=\${words[*]}"
 EOF
 # The same without words: a word is an error there.
 sed '/^-  *words  *words$/d' "$work/fixture.sh" >"$work/no_words.sh"
-chmod +x "$work/fixture.sh" "$work/no_words.sh"
+# The same printing the architectures its --arch names.
+sed 's/^printf .*/arches=$(arch_list "$arch") || exit 2; echo "$arches"/' "$work/fixture.sh" >"$work/arches.sh"
+chmod +x "$work/fixture.sh" "$work/no_words.sh" "$work/arches.sh"
 
 usage_text=$'usage: fixture.sh [--arch A] [--core] [--dll PATH]... WORD...\n  --arch  the architecture'
 
@@ -62,6 +64,9 @@ parsed "a value missing" 2 "" "fixture.sh: --arch needs a value"$'\n'"$usage_tex
 parsed "an unknown option" 2 "" "fixture.sh: unknown option --cores"$'\n'"$usage_text" fixture.sh --cores
 parsed "a word where the script takes none" 2 "" "no_words.sh: unexpected argument 'x'"$'\n'"$usage_text" \
   no_words.sh --core x
+parsed "--arch both: 64 first" 0 "64 32" "" arches.sh --arch both
+parsed "--arch 32 alone" 0 "32" "" arches.sh --arch 32
+parsed "--arch of another kind" 2 "" "arches.sh: --arch is 32, 64 or both"$'\n'"$usage_text" arches.sh --arch 48
 
 # ---- the folder a tier empties
 # folder_case NAME PREPARE EXPECTED-STATUS EXPECTED-LISTING: a folder made

@@ -60,3 +60,13 @@ parse_options() {
     esac
   done
 }
+
+# arch_list VALUE: the architectures an --arch value names, 64 first
+# ("32", "64", or "both"); a usage error for anything else.
+arch_list() {
+  case $1 in
+    32|64) echo "$1" ;;
+    both|"64 32") echo "64 32" ;;
+    *) usage_error "--arch is 32, 64 or both" ;;
+  esac
+}
