@@ -130,11 +130,12 @@ run_demo() {
   run_program "$folder" "$name" "${demo_timeout:-900}" ./demo.exe "$@"
 }
 
-# died_after_box FOLDER NAME: the run showed one of the library's fatal boxes
-# and then died by a signal. Under Wine, on a loaded machine, about one such run
-# in a hundred is killed (SIGKILL or SIGSEGV) while the process ends after the
-# box, where the library has called exit from inside CreateDevice with the
-# device alive; the same case then runs clean.
+# died_after_box FOLDER NAME: the run showed a fatal box and then died by a
+# signal. Under Wine on Mesa's software renderer about one run in a few hundred
+# dies so as the process ends, with or without the library: glibc's exit runs
+# libGLX's destructor while a Wine thread that drew is still ending, and a
+# double free aborts it (docs/security.md, "How the game ends after the fatal
+# box"). The same case then runs clean.
 died_after_box() {
   local status
   status=$(cat "$1/$2.status")
