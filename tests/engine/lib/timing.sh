@@ -1,7 +1,8 @@
 # The timing mode (run.sh --timing N): no comparison; each scene draws N
-# frames without read-back, plain and through the library in turn, for
-# --rounds rounds, and the scene program's frame times are gathered. A
-# benchmark: the figures decide nothing; only the runs' exits are checked.
+# frames without read-back, plain and through the library in turn (the side
+# that starts changing each round), for --rounds rounds, and the scene
+# program's frame times are gathered. A benchmark: the figures decide
+# nothing; only the runs' exits are checked.
 
 # time_scene LABEL SCENE_OUT SCENE
 time_scene() {
@@ -9,7 +10,11 @@ time_scene() {
   stage_game "$scene_out/plain"
   via_prepare "$label" "$scene_out" || { via_restore "$label" "$scene_out"; return; }
   for round in $(seq "$rounds"); do
-    for mode in plain via; do
+    # The side that goes first changes each round, so that whatever the
+    # second run of a pair inherits from the first falls on both sides alike.
+    local order="plain via"
+    ((round % 2 == 0)) && order="via plain"
+    for mode in $order; do
       folder=$scene_out/$mode
       if [[ $mode == via ]]; then
         WINEDLLOVERRIDES=d3d8=n,b run_scene "$folder" "$scene" --timing "$timing"
