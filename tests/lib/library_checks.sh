@@ -26,12 +26,12 @@ cat >"$work/fixture.sh" <<EOF
 # Not part of the usage.
 source "$here/options.sh"
 arch=64 core=false dlls=() words=()
-parse_options "\$@" <<'SPEC'
+parse_options "\$@" <<'OPTIONS'
 --arch  arch   value
 --core  core   flag
 --dll   dlls   list
 -       words  words
-SPEC
+OPTIONS
 printf '%s|' "arch=\$arch" "core=\$core" "dlls=\${dlls[*]}" "words=\${words[*]}"
 EOF
 # The same without words: a word is an error there.
