@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks of what the test scripts share from tests/lib: the option parser
-# (options.sh) and the rule for the folder a tier empties (out_folder.sh),
-# the latter also through the two tiers that take --out. No Wine, seconds.
+# Checks of what the test scripts share: the option parser (options.sh), the
+# rule for the folder a tier empties (out_folder.sh), the latter also through
+# the two tiers that take --out, and the Wine checks' rule for a run that dies
+# after a fatal box (tests/wine/lib/session.sh). No Wine, seconds.
 #
 # usage: tests/lib/library_checks.sh
 #
@@ -99,6 +100,34 @@ folder_case "a folder the tier wrote before is emptied" earlier_run 0 ".d3d8wate
 folder_case "a file is refused and left as it was" a_file 2 "a file: mine"
 folder_case "the tier's default folder is emptied, whatever it holds" default_with_files 0 ".d3d8water-tier"
 given=$work/case/ folder_case "the tier's folder given with a trailing slash" earlier_run 0 ".d3d8water-tier"
+
+# ---- a run that dies after the fatal box runs once more, and only that run
+# after_box_case NAME STATUS BOX EXPECTED-RUNS: a first run that ended with
+# STATUS showing BOX (or none), then once_more_after_box; the command it runs
+# counts the runs.
+after_box_case() {
+  local name=$1 status=$2 box=$3 expected=$4 runs=1 folder=$work/box
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  echo "$status" >"$folder/run.status"
+  [[ -n $box ]] && echo "MessageBox: $box" >"$folder/run.err" || : >"$folder/run.err"
+  again() { runs=$((runs + 1)); }
+  once_more_after_box "$folder" run again >"$work/box-notes"
+  expect "after the box: $name" "$runs runs, notes: $(cat "$work/box-notes")" test "$runs" == "$expected"
+}
+(
+  # session.sh keeps its session's folder in $work too: this subshell's own.
+  checks_work=$work
+  source "$root/tests/wine/lib/session.sh"
+  work=$checks_work
+  after_box_case "died by SIGSEGV after the texture box: once more" 139 "Can't load: Can't load texture" 2
+  after_box_case "killed after the create box: once more" 137 "Can't create: Error creating texture" 2
+  after_box_case "ended with status 0 after the box: no more" 0 "Can't load: Can't load shader" 1
+  after_box_case "died without a box: no more" 139 "" 1
+  after_box_case "died after another box: no more" 139 "demo: Ending with the device alive" 1
+  after_box_case "a failure status after the box: no more" 1 "Can't load: Can't load texture" 1
+  ((failures == 0))
+) || failures=$((failures + 1))
 
 # Through the tiers: a foreign --out stops them before anything runs. (A
 # tier that went on anyway is cut short by the time limit and fails here.)

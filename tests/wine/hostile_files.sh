@@ -103,16 +103,18 @@ damaged_run() {
   run_demo "$folder" "$name" --frames 1
 }
 
+# redo_case NUMBER NAME FILE DAMAGE...: the case in a fresh folder; sets $folder.
+redo_case() {
+  rm -rf "$folder"
+  damaged_run "$@"
+}
+
 one_case() {
   local number=$1 name=$2 file=$3 allowed=$4
   shift 4
   local folder
   damaged_run "$number" "$name" "$file" "$@"
-  if died_after_box "$folder" "$name"; then
-    note "$name: died by signal $(($(cat "$folder/$name.status") - 128)) after the box, as the process ended; run once more"
-    rm -rf "$folder"
-    damaged_run "$number" "$name" "$file" "$@"
-  fi
+  once_more_after_box "$folder" "$name" redo_case "$number" "$name" "$file" "$@"
   verdict "$folder" "$name" "$allowed"
   rm -rf "$folder"
 }

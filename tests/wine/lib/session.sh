@@ -142,14 +142,21 @@ died_after_box() {
   ((status > 128)) && grep -qE "^MessageBox: Can't (load|create): " "$1/$2.err"
 }
 
+# once_more_after_box FOLDER NAME COMMAND...: if that run died as above, says
+# so and runs COMMAND, which runs the case again.
+# (No locals here: COMMAND may set the caller's variables, $folder among them.)
+once_more_after_box() {
+  died_after_box "$1" "$2" || return 0
+  note "$2: died by signal $(($(cat "$1/$2.status") - 128)) after the box, as the process ended; run once more"
+  shift 2
+  "$@"
+}
+
 # run_fatal_demo FOLDER NAME ARGS...: run_demo for a run meant to end in a fatal
 # box; one that dies at its very end as above is run once more, and said.
 run_fatal_demo() {
   run_demo "$@"
-  if died_after_box "$1" "$2"; then
-    note "$2: died by signal $(($(cat "$1/$2.status") - 128)) after the box, as the process ended; run once more"
-    run_demo "$@"
-  fi
+  once_more_after_box "$1" "$2" run_demo "$@"
 }
 
 # crashed FOLDER NAME: true if Wine reported a fault in that run.
