@@ -26,13 +26,6 @@ void recordReflectionSize() {
     diagnosticLog << s.reflectionWidth << " " << s.reflectionHeight << endLine;
 }
 
-void clearReflectionTarget() {
-    EffectState& s = effectState;
-    s.realDevice->SetRenderTarget(s.reflectionSurface, s.reflectionDepthSurface);
-    s.realDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
-    s.realDevice->SetRenderTarget(s.backBufferSurface, s.backDepthSurface);
-}
-
 }  // namespace
 
 void loadNormalMaps() {
@@ -55,7 +48,12 @@ void setUpEffect(IDirect3DDevice8* device) {
     loadNormalMaps();
     createReflectionTarget();
     s.held = EffectHold::everything;
-    clearReflectionTarget();
+    // Cleared at its first use, not here: a game that never uses the effect
+    // never has the target drawn into. Under Wine on Mesa's software renderer
+    // the storage that a first clear makes the runtime allocate can leave the
+    // rendering thread's heap short enough to be mapped and unmapped anew
+    // every frame (docs/performance.md).
+    s.clearReflectionTarget = true;
 }
 
 void moveEffectTo(IDirect3DDevice8* device) {

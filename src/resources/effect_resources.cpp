@@ -47,6 +47,8 @@ void loadEffectShaders(bool atDeviceCreation) {
 void recreateEffectResources() {
     saveDeviceSurfaces();
     createReflectionTarget();
+    // A target re-made by a reset starts as the runtime leaves it.
+    effectState.clearReflectionTarget = false;
     loadEffectShaders(false);
     effectState.held = EffectHold::everything;
 }

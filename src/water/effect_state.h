@@ -92,6 +92,9 @@ struct EffectState {
     bool mirrorDraw = false;
     bool fogOffPhase = false;
     bool clearReflectionDepth = false;
+    // The reflection target made with the device has not been used yet: its
+    // first use clears it to opaque white and depth 1.0 (water/frame_start.h).
+    bool clearReflectionTarget = false;
 
     // Colour probe results.
     WaterColor waterColor;

@@ -12,7 +12,13 @@ inline constexpr std::uint32_t normalMapFrameMilliseconds = 33;
 // normal-map frame from the millisecond clock; then the real BeginScene.
 HRESULT beginScene();
 
-// Makes the reflection the render target and, first in a frame, clears its depth.
+// Makes the reflection the render target and, first in a frame, clears its
+// depth; on the first use of the target made with the device, its colour too.
 void switchToReflectionTarget();
+
+// Before the water pass samples a reflection that no draw has used yet: clears
+// it as its first use would, and gives the game back its render target, depth
+// surface and viewport.
+void clearUnusedReflection();
 
 }  // namespace d3d8water

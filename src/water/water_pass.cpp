@@ -5,6 +5,7 @@
 #include "water/colour_probe.h"
 #include "water/deferred_queue.h"
 #include "water/effect_state.h"
+#include "water/frame_start.h"
 
 namespace d3d8water {
 
@@ -110,6 +111,7 @@ void drawEntry(IDirect3DDevice8* interceptor, const DeferredWaterDraw& entry) {
 void drawDeferredWater(IDirect3DDevice8* interceptor) {
     EffectState& s = effectState;
     IDirect3DDevice8* device = s.realDevice;
+    if (s.deferredDrawCount > 0) clearUnusedReflection();
     device->GetVertexShader(&s.savedVertexShader);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
     device->SetRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 0);

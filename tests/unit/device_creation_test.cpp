@@ -46,10 +46,7 @@ TEST_F(DeviceCreationTest, SetsTheEffectUpInOrderOnTheRealDevice) {
     for (int frame = 0; frame < 29; ++frame) expected.push_back("device1.CreateTexture(2, 2, 2, 0, 21, 1, ptr)");
     for (const char* line : {"device1.CreateTexture(800, 600, 1, 1, 22, 0, &reflectionTexture)",
                              "texture30.GetSurfaceLevel(0, &reflectionSurface)",
-                             "device1.CreateDepthStencilSurface(800, 600, 75, 0, &reflectionDepthSurface)",
-                             "device1.SetRenderTarget(texture30.level0, surface1)",
-                             "device1.Clear(0, null, 3, 0xFFFFFFFF, 1, 0)",
-                             "device1.SetRenderTarget(backbuffer1, depth1)"})
+                             "device1.CreateDepthStencilSurface(800, 600, 75, 0, &reflectionDepthSurface)"})
         expected.push_back(line);
     EXPECT_EQ(masked(runtime.log.only(setUpCalls)), expected);
 
@@ -59,7 +56,9 @@ TEST_F(DeviceCreationTest, SetsTheEffectUpInOrderOnTheRealDevice) {
                                 pixelShaderLines("testPS_x2.pso") + pixelShaderLines("testPS_sunset.pso") +
                                 "attempting to load testVS.vso\n");
 
-    // The game holds the interceptor; the device draws into its own target again.
+    // The game holds the interceptor; the device's target was never switched.
+    // The reflection is cleared at its first use.
+    EXPECT_TRUE(effectState.clearReflectionTarget);
     EXPECT_NE(device, static_cast<IDirect3DDevice8*>(runtime.device()));
     EXPECT_EQ(runtime.device()->renderTarget(), runtime.device()->backBuffer());
     EXPECT_EQ(runtime.device()->shaders().at(effectState.waterVertexShader).function.size(), 5u);

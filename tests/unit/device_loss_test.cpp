@@ -88,6 +88,17 @@ TEST_F(DeviceLossTest, TheReflectionKeepsItsCreationSizeAndIsNotClearedAfterARes
               (std::vector<std::string>{"device1.CreateTexture(640, 480, 1, 1, 22, 0, ptr)",
                                         "device1.CreateDepthStencilSurface(640, 480, 75, 0, ptr)"}));
     EXPECT_EQ(runtime.device()->backBuffer()->desc().Width, 1024u);
+
+    // Nor at its first use: the first redirected draw clears only the depth.
+    // (The target made with the device had not been used yet.)
+    runtime.log.clear();
+    D3DMATRIX redirect{};
+    redirect._11 = 500.0f;
+    redirect._22 = redirect._33 = redirect._44 = 1.0f;
+    device->BeginScene();
+    device->SetTransform(D3DTS_WORLD, &redirect);
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2);
+    EXPECT_EQ(runtime.log.only({"Clear"}), std::vector<std::string>{"device1.Clear(0, null, 2, 0xFFFFFFFF, 1, 0)"});
 }
 
 TEST_F(DeviceLossTest, AWholeLossCycleGivesEveryReferenceBackExactlyOnce) {

@@ -12,6 +12,9 @@ class EffectTest : public LibraryTest {
 protected:
     void SetUp() override {
         device = createDevice(createDirect3D());
+        // The tests here start from a reflection that has been used before;
+        // its first use has tests of its own (frame_start_test.cpp).
+        effectState.clearReflectionTarget = false;
         nameEffectFields();
         runtime.name(reflectionClipPlane, "clipPlane");
         takeOutput();

@@ -17,8 +17,8 @@ namespace {
     X(projectionMatrix) X(currentVertexBuffer) X(currentStreamNumber) X(currentStride) X(currentIndexBuffer)         \
     X(currentBaseVertexIndex) X(lastBoundTexture) X(lastBoundTextureStage) X(gameFogEnable) X(gameFogColor)          \
     X(gameZEnable) X(savedVertexShader) X(queueAsWater) X(redirectToReflection) X(mirrorDraw) X(fogOffPhase)         \
-    X(clearReflectionDepth) X(waterColor) X(brightVariant) X(sunsetVariant) X(tilingVariant) X(noFogVariant)         \
-    X(deferredDraws) X(deferredDrawCount) X(halfConstant) X(tilingConstant) X(cameraPositionConstant)                \
+    X(clearReflectionDepth) X(clearReflectionTarget) X(waterColor) X(brightVariant) X(sunsetVariant) X(tilingVariant) \
+    X(noFogVariant) X(deferredDraws) X(deferredDrawCount) X(halfConstant) X(tilingConstant) X(cameraPositionConstant) \
     X(fogColorConstant) X(waterColorConstant)
 
 // The same for DeferredWaterDraw, after its first field, vertexBuffer.

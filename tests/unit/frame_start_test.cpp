@@ -1,5 +1,6 @@
 // BeginScene: the normal-map frame from the clock and the once-per-frame
-// depth clear of the reflection at the first redirected draw.
+// depth clear of the reflection at the first redirected draw; the first use of
+// the reflection made with the device, which clears its colour too.
 #include "effect_fixture.h"
 
 namespace d3d8water::testing {
@@ -36,6 +37,42 @@ TEST_F(FrameStartTest, TheReflectionDepthIsClearedOnceAtTheFirstRedirectedDrawOf
         EXPECT_EQ(clears.size(), static_cast<std::size_t>(c.clears)) << c.script;
         for (const auto& line : clears) EXPECT_EQ(line, "device1.Clear(0, null, 2, 0xFFFFFFFF, 1, 0)");
     }
+}
+
+TEST_F(FrameStartTest, TheFirstRedirectedDrawAfterTheSetUpClearsTheColourAndDepthOnce) {
+    struct Case {
+        const char* script;  // B = BeginScene, D = redirected draw
+        std::vector<std::string> clearFlags;
+    };
+    for (const Case& c : {Case{"D", {"3"}}, Case{"DD", {"3"}}, Case{"BDD", {"3"}}, Case{"BDBD", {"3", "2"}},
+                          Case{"DBD", {"3", "2"}}, Case{"B", {}}}) {
+        effectState.clearReflectionTarget = true;
+        effectState.clearReflectionDepth = false;
+        setWorld(500.0f);
+        runtime.log.clear();
+        for (const char* step = c.script; *step; ++step) {
+            if (*step == 'B') device->BeginScene();
+            else draw();
+        }
+        std::vector<std::string> expected;
+        for (const std::string& flags : c.clearFlags)
+            expected.push_back("device1.Clear(0, null, " + flags + ", 0xFFFFFFFF, 1, 0)");
+        EXPECT_EQ(runtime.log.only({"Clear"}), expected) << c.script;
+        EXPECT_EQ(effectState.clearReflectionTarget, c.clearFlags.empty()) << c.script;
+    }
+}
+
+TEST_F(FrameStartTest, TheFirstClearReachesTheReflectionBeforeTheDraw) {
+    effectState.clearReflectionTarget = true;
+    device->BeginScene();
+    setWorld(500.0f);
+    runtime.log.clear();
+    draw();
+    EXPECT_EQ(masked(runtime.log.only({"SetRenderTarget", "Clear", "DrawIndexedPrimitive"})),
+              (std::vector<std::string>{"device1.SetRenderTarget(texture30.level0, surface1)",
+                                        "device1.Clear(0, null, 3, 0xFFFFFFFF, 1, 0)",
+                                        "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
+                                        "device1.SetRenderTarget(backbuffer1, depth1)"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "water_pass_fixture.h"
 
@@ -55,6 +56,70 @@ TEST_F(WaterPassTest, TwoEntriesAreDrawnInQueueOrderWithAllTheirMessages) {
     EXPECT_EQ(runtime.device()->stream(0), std::make_pair(second.vertices, second.stride));
     EXPECT_EQ(runtime.device()->texture(0), static_cast<IDirect3DBaseTexture8*>(effectState.reflectionTexture));
     EXPECT_EQ(runtime.device()->textureStageState(0, D3DTSS_ADDRESSU), static_cast<DWORD>(D3DTADDRESS_WRAP));
+    EXPECT_TRUE(runtime.violations().empty());
+}
+
+TEST_F(WaterPassTest, APassBeforeTheReflectionsFirstUseClearsItAndGivesTheGameItsTargetBack) {
+    // The game draws into a target of its own, with or without a depth
+    // surface, through a viewport of its own.
+    for (const bool withDepth : {true, false}) {
+        IDirect3DSurface8* target = nullptr;
+        IDirect3DSurface8* depth = nullptr;
+        ASSERT_EQ(device->CreateRenderTarget(256, 128, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, &target), D3D_OK);
+        if (withDepth)
+            ASSERT_EQ(device->CreateDepthStencilSurface(256, 128, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, &depth), D3D_OK);
+        device->SetRenderTarget(target, depth);
+        const D3DVIEWPORT8 gameViewport = {16, 8, 200, 100, 0.25f, 0.75f};
+        device->SetViewport(&gameViewport);
+        const fake::FakeObject& targetObject = *runtime.objectAt(target);
+        const ULONG targetCount = targetObject.references();
+        const ULONG depthCount = depth ? runtime.objectAt(depth)->references() : 0;
+        effectState.clearReflectionTarget = true;
+        effectState.clearReflectionDepth = true;
+
+        // No water queued: nothing samples the reflection, which stays as it is.
+        runPass();
+        EXPECT_EQ(runtime.log.only({"SetRenderTarget", "Clear"}), std::vector<std::string>{});
+        EXPECT_TRUE(effectState.clearReflectionTarget);
+
+        const WaterDraw entry = waterDraw(1);
+        queue(entry);
+        runPass();
+        const std::string restored =
+            "device1.SetRenderTarget(" + name(target) + ", " + (depth ? name(depth) : "null") + ")";
+        EXPECT_EQ(passCalls(), joined({{"device1.GetRenderTarget(ptr)", "device1.GetDepthStencilSurface(ptr)",
+                                        "device1.GetViewport(ptr)",
+                                        "device1.SetRenderTarget(texture30.level0, surface1)",
+                                        "device1.Clear(0, null, 3, 0xFFFFFFFF, 1, 0)", restored,
+                                        "device1.SetViewport(ptr)"},
+                                       passSetUpCalls(), entryCalls(entry, effectState.waterPixelShader),
+                                       passWindDownCalls(0, 1)}))
+            << withDepth;
+        EXPECT_FALSE(effectState.clearReflectionTarget);
+        // The frame's first redirected draw still clears the depth it finds.
+        EXPECT_TRUE(effectState.clearReflectionDepth);
+        const fake::FakeDevice& real = *runtime.device();
+        EXPECT_EQ(static_cast<IDirect3DSurface8*>(real.renderTarget()), target);
+        EXPECT_EQ(static_cast<IDirect3DSurface8*>(real.depthStencil()), depth);
+        const D3DVIEWPORT8& viewport = real.viewport();
+        EXPECT_EQ(std::make_tuple(viewport.X, viewport.Y, viewport.Width, viewport.Height, viewport.MinZ,
+                                  viewport.MaxZ),
+                  std::make_tuple(16u, 8u, 200u, 100u, 0.25f, 0.75f));
+        EXPECT_EQ(targetObject.references(), targetCount);
+        if (depth) EXPECT_EQ(runtime.objectAt(depth)->references(), depthCount);
+
+        // Used once, the reflection is not cleared by later passes.
+        queue(entry);
+        runPass();
+        EXPECT_EQ(runtime.log.only({"SetRenderTarget", "Clear"}), std::vector<std::string>{});
+
+        device->SetRenderTarget(runtime.device()->backBuffer(), runtime.device()->depthSurface());
+        target->Release();
+        if (depth) depth->Release();
+        for (IDirect3DResource8* buffer : {static_cast<IDirect3DResource8*>(entry.vertices),
+                                           static_cast<IDirect3DResource8*>(entry.indices)})
+            buffer->Release();
+    }
     EXPECT_TRUE(runtime.violations().empty());
 }
 

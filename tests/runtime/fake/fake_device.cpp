@@ -23,6 +23,7 @@ void FakeDevice::createOwnSurfaces(const D3DPRESENT_PARAMETERS& params) {
     held_[backBuffer_] = 1;  // the device's own
     renderTarget_ = backBuffer_;
     hold(backBuffer_);  // bound as the render target
+    viewport_ = fullViewport(*backBuffer_);
     depth_ = nullptr;
     depthStencil_ = nullptr;
     if (params.EnableAutoDepthStencil) {

@@ -39,6 +39,7 @@ public:
     FakeSurface* depthSurface() const { return depth_; }
     FakeSurface* renderTarget() const { return renderTarget_; }
     FakeSurface* depthStencil() const { return depthStencil_; }
+    const D3DVIEWPORT8& viewport() const { return viewport_; }
     IDirect3DBaseTexture8* texture(DWORD stage) const { return textures_.at(stage); }
     DWORD renderState(D3DRENDERSTATETYPE state) const;
     DWORD textureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type) const;
@@ -79,6 +80,8 @@ public:
     HRESULT impl_CreateImageSurface(UINT width, UINT height, D3DFORMAT format, IDirect3DSurface8** surface);
     HRESULT impl_SetRenderTarget(IDirect3DSurface8* renderTarget, IDirect3DSurface8* depthStencil);
     HRESULT impl_GetRenderTarget(IDirect3DSurface8** surface);
+    HRESULT impl_SetViewport(const D3DVIEWPORT8* viewport);
+    HRESULT impl_GetViewport(D3DVIEWPORT8* viewport);
     HRESULT impl_GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface8** surface);
     HRESULT impl_GetDepthStencilSurface(IDirect3DSurface8** surface);
     HRESULT impl_SetTexture(DWORD stage, IDirect3DBaseTexture8* texture);
@@ -110,6 +113,9 @@ protected:
     void onDeath() override;
 
 private:
+    static D3DVIEWPORT8 fullViewport(const FakeSurface& target) {
+        return {0, 0, target.desc().Width, target.desc().Height, 0.0f, 1.0f};
+    }
     void createOwnSurfaces(const D3DPRESENT_PARAMETERS& params);
     void releaseOwnSurfaces();
     bool defaultPoolObjectsAlive() const;
@@ -139,6 +145,7 @@ private:
     FakeSurface* depth_ = nullptr;
     FakeSurface* renderTarget_ = nullptr;
     FakeSurface* depthStencil_ = nullptr;
+    D3DVIEWPORT8 viewport_{};
     std::array<IDirect3DBaseTexture8*, 8> textures_{};
     std::array<std::pair<IDirect3DVertexBuffer8*, UINT>, 16> streams_{};
     std::pair<IDirect3DIndexBuffer8*, UINT> indices_{};

@@ -18,10 +18,25 @@ HRESULT FakeDevice::impl_SetRenderTarget(IDirect3DSurface8* renderTarget, IDirec
         IDirect3DSurface8* current = renderTarget_;
         bind(current, renderTarget);
         renderTarget_ = static_cast<FakeSurface*>(renderTarget);
+        // As the real runtime does: a new render target brings the viewport
+        // that covers all of it.
+        viewport_ = fullViewport(*renderTarget_);
     }
     IDirect3DSurface8* currentDepth = depthStencil_;
     bind(currentDepth, depthStencil);
     depthStencil_ = static_cast<FakeSurface*>(depthStencil);
+    return D3D_OK;
+}
+
+HRESULT FakeDevice::impl_SetViewport(const D3DVIEWPORT8* viewport) {
+    if (!viewport) return D3DERR_INVALIDCALL;
+    viewport_ = *viewport;
+    return D3D_OK;
+}
+
+HRESULT FakeDevice::impl_GetViewport(D3DVIEWPORT8* viewport) {
+    if (!viewport) return D3DERR_INVALIDCALL;
+    *viewport = viewport_;
     return D3D_OK;
 }
 
