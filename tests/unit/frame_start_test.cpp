@@ -6,7 +6,20 @@
 namespace d3d8water::testing {
 namespace {
 
-class FrameStartTest : public EffectTest {};
+class FrameStartTest : public EffectTest {
+protected:
+    // Plays a script of B (BeginScene) and D (redirected draw) with only its
+    // calls logged, and gives the Clear calls it made.
+    std::vector<std::string> clearsOf(const char* script) {
+        setWorld(500.0f);
+        runtime.log.clear();
+        for (const char* step = script; *step; ++step) {
+            if (*step == 'B') device->BeginScene();
+            else draw();
+        }
+        return runtime.log.only({"Clear"});
+    }
+};
 
 TEST_F(FrameStartTest, TheNormalMapFrameAdvancesEvery33MillisecondsAndWraps) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
@@ -27,13 +40,7 @@ TEST_F(FrameStartTest, TheReflectionDepthIsClearedOnceAtTheFirstRedirectedDrawOf
     };
     for (const Case& c : {Case{"DD", 0}, Case{"BDD", 1}, Case{"BDBD", 2}, Case{"BBD", 1}, Case{"B", 0}}) {
         effectState.clearReflectionDepth = false;
-        setWorld(500.0f);
-        runtime.log.clear();
-        for (const char* step = c.script; *step; ++step) {
-            if (*step == 'B') device->BeginScene();
-            else draw();
-        }
-        auto clears = runtime.log.only({"Clear"});
+        auto clears = clearsOf(c.script);
         EXPECT_EQ(clears.size(), static_cast<std::size_t>(c.clears)) << c.script;
         for (const auto& line : clears) EXPECT_EQ(line, "device1.Clear(0, null, 2, 0xFFFFFFFF, 1, 0)");
     }
@@ -48,16 +55,10 @@ TEST_F(FrameStartTest, TheFirstRedirectedDrawAfterTheSetUpClearsTheColourAndDept
                           Case{"DBD", {"3", "2"}}, Case{"B", {}}}) {
         effectState.clearReflectionTarget = true;
         effectState.clearReflectionDepth = false;
-        setWorld(500.0f);
-        runtime.log.clear();
-        for (const char* step = c.script; *step; ++step) {
-            if (*step == 'B') device->BeginScene();
-            else draw();
-        }
         std::vector<std::string> expected;
         for (const std::string& flags : c.clearFlags)
             expected.push_back("device1.Clear(0, null, " + flags + ", 0xFFFFFFFF, 1, 0)");
-        EXPECT_EQ(runtime.log.only({"Clear"}), expected) << c.script;
+        EXPECT_EQ(clearsOf(c.script), expected) << c.script;
         EXPECT_EQ(effectState.clearReflectionTarget, c.clearFlags.empty()) << c.script;
     }
 }
