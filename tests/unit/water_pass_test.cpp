@@ -123,6 +123,30 @@ TEST_F(WaterPassTest, APassBeforeTheReflectionsFirstUseClearsItAndGivesTheGameIt
     EXPECT_TRUE(runtime.violations().empty());
 }
 
+TEST_F(WaterPassTest, AGameTargetThatCannotBeReadGivesWayToTheDevicesOwnAfterTheFirstClear) {
+    IDirect3DSurface8* target = nullptr;
+    ASSERT_EQ(device->CreateRenderTarget(256, 128, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, &target), D3D_OK);
+    device->SetRenderTarget(target, runtime.device()->depthSurface());
+    const ULONG depthCount = runtime.device()->depthSurface()->references();
+    effectState.clearReflectionTarget = true;
+    const WaterDraw entry = waterDraw(1);
+    queue(entry);
+    runtime.scripts.once("GetRenderTarget", D3DERR_INVALIDCALL);
+    runtime.scripts.once("GetViewport", D3DERR_INVALIDCALL);
+    runPass();
+    // Never left on the reflection: the device's own target and depth surface,
+    // with the viewport that comes with them.
+    EXPECT_EQ(runtime.log.only({"SetRenderTarget", "SetViewport"}),
+              (std::vector<std::string>{"device1.SetRenderTarget(texture30.level0, surface1)",
+                                        "device1.SetRenderTarget(backbuffer1, depth1)"}));
+    const fake::FakeDevice& real = *runtime.device();
+    EXPECT_EQ(real.renderTarget(), real.backBuffer());
+    EXPECT_EQ(real.viewport().Width, real.backBuffer()->desc().Width);
+    EXPECT_EQ(real.depthSurface()->references(), depthCount);
+    EXPECT_FALSE(effectState.clearReflectionTarget);
+    target->Release();
+}
+
 TEST_F(WaterPassTest, EveryCallGoesToTheReceiverThePassGivesIt) {
     const WaterDraw entry = waterDraw(1);
     queue(entry);
