@@ -9,17 +9,12 @@ namespace {
 
 inline constexpr D3DCOLOR reflectionClearColour = 0xFFFFFFFF;
 
-// Clears the reflection, its render target already: the colour to opaque
-// white and the depth on its first use, the depth only at the first redirected
-// draw of a frame.
-void clearReflection() {
+// The first use of the reflection made with the device, its render target
+// already: the colour to opaque white and the depth to 1.0.
+void clearWholeReflection() {
     EffectState& s = effectState;
-    DWORD flags = 0;
-    if (s.clearReflectionTarget) flags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
-    else if (s.clearReflectionDepth) flags = D3DCLEAR_ZBUFFER;
-    if (flags) s.realDevice->Clear(0, nullptr, flags, reflectionClearColour, 1.0f, 0);
+    s.realDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, reflectionClearColour, 1.0f, 0);
     s.clearReflectionTarget = false;
-    s.clearReflectionDepth = false;
 }
 
 }  // namespace
@@ -35,7 +30,9 @@ HRESULT beginScene() {
 void switchToReflectionTarget() {
     EffectState& s = effectState;
     s.realDevice->SetRenderTarget(s.reflectionSurface, s.reflectionDepthSurface);
-    clearReflection();
+    if (s.clearReflectionTarget) clearWholeReflection();
+    else if (s.clearReflectionDepth) s.realDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, reflectionClearColour, 1.0f, 0);
+    s.clearReflectionDepth = false;
 }
 
 void clearUnusedReflection() {
@@ -49,11 +46,9 @@ void clearUnusedReflection() {
     D3DVIEWPORT8 viewport{};
     const bool hasViewport = device->GetViewport(&viewport) == D3D_OK;
 
-    const bool depthOnFrame = s.clearReflectionDepth;
+    // The frame's first redirected draw still clears the depth, as it would have.
     device->SetRenderTarget(s.reflectionSurface, s.reflectionDepthSurface);
-    clearReflection();
-    // The frame's first redirected draw still clears the depth it leaves.
-    s.clearReflectionDepth = depthOnFrame;
+    clearWholeReflection();
 
     // Setting a render target resets the viewport: the game's goes back too.
     if (target) device->SetRenderTarget(target, depth);
