@@ -3,6 +3,7 @@
 // with the colour probe before it). The baseline is the game's one draw.
 #include "pairs.h"
 #include "session.h"
+#include "resources/effect_life.h"
 #include "water/deferred_queue.h"
 
 namespace bench {
@@ -27,9 +28,9 @@ void prepare(Session& session, float marker, bool fogOff, DWORD zEnable) {
     game->SetTransform(D3DTS_WORLD, &world);
 }
 
-PairBody drawsWith(float marker, bool fogOff, DWORD zEnable) {
+PairBody drawsWith(float marker, bool fogOff, DWORD zEnable, Threads threads = Threads::one) {
     return [=](benchmark::State& state, Side side) {
-        Session session;
+        Session session(&discardingStream(), threads);
         prepare(session, marker, fogOff, zEnable);
         IDirect3DDevice8* device = session.device(side);
         for (auto _ : state) benchmark::DoNotOptimize(draw(device));
@@ -38,7 +39,20 @@ PairBody drawsWith(float marker, bool fogOff, DWORD zEnable) {
 
 const bool registered = [] {
     registerPair("DrawIndexedPrimitive/plain", drawsWith(noMarker, false, 1));
+    registerPair("DrawIndexedPrimitive/plain/multithreaded_device", drawsWith(noMarker, false, 1, Threads::several));
     registerPair("DrawIndexedPrimitive/redirected", drawsWith(redirectMarker, false, 1));
+    // A mirror marker holds for one draw: each iteration sets it again (the
+    // baseline makes the same SetTransform).
+    registerPair("DrawIndexedPrimitive/mirror_with_its_world", [](benchmark::State& state, Side side) {
+        Session session;
+        prepare(session, mirrorMarker, false, 1);
+        IDirect3DDevice8* device = session.device(side);
+        const D3DMATRIX mirror = worldMatrix(mirrorMarker);
+        for (auto _ : state) {
+            device->SetTransform(D3DTS_WORLD, &mirror);
+            benchmark::DoNotOptimize(draw(device));
+        }
+    });
     registerPair("DrawIndexedPrimitive/redirected_fog_off_second_draw", drawsWith(noMarker, true, 1));
     registerPair("DrawIndexedPrimitive/redirected_fog_off_probe", drawsWith(noMarker, true, 0));
     // A full queue per iteration, then its references given back as the water
@@ -49,7 +63,7 @@ const bool registered = [] {
         IDirect3DDevice8* device = session.device(side);
         for (auto _ : state) {
             for (int i = 0; i < queueLength; ++i) benchmark::DoNotOptimize(draw(device));
-            if (side == Side::library) d3d8water::dropDeferredDraws();
+            if (side == Side::library) d3d8water::dropDeferredDraws(d3d8water::effectLife.storage.effect);
         }
         setCallsPerIteration(state, queueLength);
     });

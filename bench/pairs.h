@@ -19,9 +19,9 @@ using PairBody = std::function<void(benchmark::State&, Side)>;
 std::array<benchmark::internal::Benchmark*, 2> registerPair(const std::string& name, PairBody body);
 
 // A case of one call per iteration on the side's device: call(device, session).
-template <class Call> PairBody oneCallEach(Call call) {
-    return [call](benchmark::State& state, Side side) {
-        Session session;
+template <class Call> PairBody oneCallEach(Call call, Threads threads = Threads::one) {
+    return [call, threads](benchmark::State& state, Side side) {
+        Session session(&discardingStream(), threads);
         IDirect3DDevice8* device = session.device(side);
         for (auto _ : state) benchmark::DoNotOptimize(call(device, session));
     };

@@ -12,7 +12,7 @@
 #include "diagnostics/diagnostic_log.h"
 #include "interception/direct3d_create.h"
 #include "platform/os_native.h"
-#include "water/effect_state.h"
+#include "resources/effect_life.h"
 
 namespace bench {
 
@@ -50,22 +50,22 @@ StandardOutputToNull::~StandardOutputToNull() {
 }
 
 namespace {
-// A fresh record in the old one's place; the old one's references on the null
-// runtime are let go of unreturned, as that runtime counts none.
-void freshEffectState() { new (&d3d8water::effectState) d3d8water::EffectState(); }
+// The effect on no device, in a fresh place; what it held of the null runtime
+// is let go of unreturned, as that runtime counts none.
+void freshEffectState() { new (&d3d8water::effectLife) d3d8water::EffectLife(); }
 }  // namespace
 
-Session::Session(std::ostream* log)
+Session::Session(std::ostream* log, Threads threads)
     : wideTexture(256, 256, D3DFMT_A8R8G8B8, scratch_), narrowTexture(64, 64, D3DFMT_A8R8G8B8, scratch_) {
     freshEffectState();
     d3d8water::diagnosticLog.redirect(log);
     os::native::doubles().createDirect3D = [this](UINT) -> IDirect3D8* { return &system_; };
     direct3D_ = Direct3DCreateF(D3D_SDK_VERSION);
-    game_ = createDevice();
-    real_ = d3d8water::effectState.realDevice;
+    game_ = createDevice(threads);
+    real_ = d3d8water::effectLife.storage.effect.device;
 }
 
-IDirect3DDevice8* Session::createDevice() {
+IDirect3DDevice8* Session::createDevice(Threads threads) {
     D3DPRESENT_PARAMETERS params{};
     params.BackBufferWidth = 1024;
     params.BackBufferHeight = 768;
@@ -75,8 +75,9 @@ IDirect3DDevice8* Session::createDevice() {
     params.EnableAutoDepthStencil = 1;
     params.AutoDepthStencilFormat = D3DFMT_D24S8;
     IDirect3DDevice8* device = nullptr;
-    if (direct3D_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                &params, &device) != D3D_OK || !device) {
+    const DWORD flags = D3DCREATE_HARDWARE_VERTEXPROCESSING | (threads == Threads::several ? D3DCREATE_MULTITHREADED : 0);
+    if (direct3D_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, flags, &params, &device) != D3D_OK ||
+        !device) {
         std::fprintf(stderr, "device creation through the library failed\n");
         std::exit(1);
     }

@@ -17,6 +17,7 @@ D3DMATRIX worldMatrix(float marker);
 inline constexpr float noMarker = 1.0f;
 inline constexpr float waterMarker = 200.0f;
 inline constexpr float redirectMarker = 500.0f;
+inline constexpr float mirrorMarker = -1500.0f;
 
 // A stream that throws away everything written to it, flushes included.
 std::ostream& discardingStream();
@@ -37,12 +38,16 @@ private:
     int saved_;
 };
 
+// The game's device: as most games make it, or with D3DCREATE_MULTITHREADED,
+// whose calls through the library are serialized.
+enum class Threads { one, several };
+
 class Session {
     std::vector<BYTE> scratch_;  // what locks of the game's textures hand out
 
 public:
     // The library's diagnostic lines go to `log`; null means standard output.
-    explicit Session(std::ostream* log = &discardingStream());
+    explicit Session(std::ostream* log = &discardingStream(), Threads threads = Threads::one);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -50,7 +55,7 @@ public:
     IDirect3DDevice8* game() const { return game_; }          // the device interceptor
     IDirect3DDevice8* real() const { return real_; }          // the null device behind it
     IDirect3D8* direct3D(Side side) { return side == Side::library ? direct3D_ : &system_; }
-    IDirect3DDevice8* createDevice();                         // another device, as the game makes it
+    IDirect3DDevice8* createDevice(Threads threads = Threads::one);  // another device, as the game makes it
     IDirect3DDevice8* device(Side side) const { return side == Side::library ? game_ : real_; }
 
     // Game objects: a 256-wide texture (the colour probe reads it), a 64-wide

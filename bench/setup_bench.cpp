@@ -5,7 +5,8 @@
 #include <string>
 
 #include "pairs.h"
-#include "resources/device_creation.h"
+#include "resources/effect_life.h"
+#include "resources/effect_resources.h"
 #include "session.h"
 
 namespace bench {
@@ -52,7 +53,7 @@ void deviceSetUp(benchmark::State& state, Side side) {
 void normalMapLoader(benchmark::State& state, Side side) {
     Session session;
     for (auto _ : state) {
-        if (side == Side::library) d3d8water::loadNormalMaps();
+        if (side == Side::library) d3d8water::loadNormalMaps(d3d8water::effectLife.storage.effect);
     }
     if (side == Side::library) setBytesPerIteration(state, static_cast<double>(normalMapBytes()));
 }

@@ -39,7 +39,7 @@ PairBody waterPass(int entries, Output output) {
             const auto end = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         }
-        setCallsPerIteration(state, entries);
+        setCallsPerIteration(state, entries > 0 ? entries : 1);
     };
 }
 
@@ -55,7 +55,7 @@ void entryLine(benchmark::State& state, Side side) {
 }
 
 const bool registered = [] {
-    for (int entries : {50, 1}) {
+    for (int entries : {50, 1, 0}) {
         const std::string count = std::to_string(entries);
         for (auto output : {Output::devNull, Output::discarded}) {
             const std::string name = "WaterPass/entries:" + count +

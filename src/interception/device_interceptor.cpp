@@ -1,16 +1,14 @@
 // The device methods the library replaces. AddRef and Release count the game's
-// references; the nine the effect watches hand the call to the water or
-// resources code while the effect is on this device, which records and
-// decides, then passes it on unchanged; on any other device they only pass it on.
+// references; the nine the effect watches record what the game sets on this
+// device, hand the call to the water or resources code while the effect is on
+// it, which decides, and then pass it on unchanged.
 #include "interception/device_interceptor.h"
 
 #include "interception/gone.h"
 #include "resources/device_loss.h"
-#include "resources/effect_return.h"
-#include "resources/give_back.h"
+#include "resources/effect_life.h"
 #include "water/classification.h"
 #include "water/draw_deferral.h"
-#include "water/effect_state.h"
 #include "water/frame_start.h"
 #include "water/render_state.h"
 
@@ -21,9 +19,13 @@ HandedOut<DeviceInterceptor>& handedOutDevices() {
     return devices;
 }
 
-inline bool DeviceInterceptor::hasEffect() const { return real() == effectState.realDevice; }
+void DeviceInterceptor::takeEffect() {
+    SerializedCall serialized(true);
+    moveEffectTo(effect_, real());
+}
 
 ULONG DeviceInterceptor::AddRef() {
+    SerializedCall serialized(multithreaded_);
     ULONG count = real()->AddRef();
     // 0: the device went with an earlier Release through this interceptor.
     if (count != 0) ++gameReferences_;
@@ -31,12 +33,16 @@ ULONG DeviceInterceptor::AddRef() {
 }
 
 ULONG DeviceInterceptor::Release() {
+    SerializedCall serialized(multithreaded_);
     // The game's last reference through this interceptor: from now on another
     // path may destroy the device at any time, so the effect leaves it, giving
     // back all it holds there (this Release then destroys the device when it
     // would without the library). A Release beyond the game's references still
     // reaches the device, as it would without the library.
-    if (gameReferences_ > 0 && --gameReferences_ == 0) deviceLetGo(real());
+    if (gameReferences_ > 0 && --gameReferences_ == 0 && effect_) {
+        SerializedCall leaving(true);
+        leaveDevice(effect_);
+    }
     ULONG count = real()->Release();
     if (count == 0) {
         real_ = goneDevice();
@@ -45,49 +51,63 @@ ULONG DeviceInterceptor::Release() {
     return count;
 }
 
-HRESULT DeviceInterceptor::TestCooperativeLevel() { return testCooperativeLevel(real()); }
+HRESULT DeviceInterceptor::TestCooperativeLevel() {
+    SerializedCall serialized(multithreaded_);
+    return testCooperativeLevel(real(), effect_);
+}
 
 HRESULT DeviceInterceptor::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
-    return resetDevice(real(), pPresentationParameters);
+    SerializedCall serialized(multithreaded_);
+    return resetDevice(real(), effect_, pPresentationParameters);
 }
 
 HRESULT DeviceInterceptor::BeginScene() {
+    SerializedCall serialized(multithreaded_);
     // The effect left the device the game let go of last: it comes back to the
-    // newest one the game still holds, at a frame of that device (effect_return.h).
-    if (!effectState.realDevice && handedOutDevices().newestHeld() == this) returnEffectTo(real());
-    if (!hasEffect()) return real()->BeginScene();
-    return beginScene();
+    // newest one the game still holds, at a frame of that device.
+    if (!effect_ && effectOnNoDevice()) {
+        SerializedCall returning(true);
+        if (effectOnNoDevice() && handedOutDevices().newestHeldByGame() == this) returnEffectTo(effect_, real());
+    }
+    if (effect_) startFrame(*effect_);
+    return real()->BeginScene();
 }
 
 HRESULT DeviceInterceptor::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) {
-    if (hasEffect()) recordTransform(State, pMatrix);
+    SerializedCall serialized(multithreaded_);
+    recordTransform(record_, State, pMatrix);
     return real()->SetTransform(State, pMatrix);
 }
 
 HRESULT DeviceInterceptor::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
-    if (!hasEffect()) return real()->SetRenderState(State, Value);
-    return setRenderState(this, State, Value);
+    SerializedCall serialized(multithreaded_);
+    return setRenderState(real(), record_, effect_, State, Value);
 }
 
 HRESULT DeviceInterceptor::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
-    if (hasEffect()) recordTexture(Stage, pTexture);
+    SerializedCall serialized(multithreaded_);
+    recordTexture(record_, Stage, pTexture);
     return real()->SetTexture(Stage, pTexture);
 }
 
 HRESULT DeviceInterceptor::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT MinIndex,
                                                 UINT NumVertices, UINT StartIndex, UINT PrimitiveCount) {
-    if (drawPassesStraightOn(real()))
+    SerializedCall serialized(multithreaded_);
+    followFogOffPhase(record_, PrimitiveCount);
+    if (drawPassesStraightOn(effect_, record_))
         return real()->DrawIndexedPrimitive(PrimitiveType, MinIndex, NumVertices, StartIndex, PrimitiveCount);
-    return drawIndexedPrimitive(PrimitiveType, MinIndex, NumVertices, StartIndex, PrimitiveCount);
+    return drawIndexedPrimitive(*effect_, record_, PrimitiveType, MinIndex, NumVertices, StartIndex, PrimitiveCount);
 }
 
 HRESULT DeviceInterceptor::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer8* pStreamData, UINT Stride) {
-    if (hasEffect()) recordStreamSource(StreamNumber, pStreamData, Stride);
+    SerializedCall serialized(multithreaded_);
+    recordStreamSource(record_, StreamNumber, pStreamData, Stride);
     return real()->SetStreamSource(StreamNumber, pStreamData, Stride);
 }
 
 HRESULT DeviceInterceptor::SetIndices(IDirect3DIndexBuffer8* pIndexData, UINT BaseVertexIndex) {
-    if (hasEffect()) recordIndices(pIndexData, BaseVertexIndex);
+    SerializedCall serialized(multithreaded_);
+    recordIndices(record_, pIndexData, BaseVertexIndex);
     return real()->SetIndices(pIndexData, BaseVertexIndex);
 }
 

@@ -2,11 +2,14 @@
 // the real device it was handed out for, and every method acts on that one.
 // 86 methods are plain forwarders; the eleven below are the library's own:
 // AddRef and Release count the game's references, and the nine the effect
-// watches record and act only while the effect is on this device.
+// watches record what the game sets on this device and, while the effect is
+// on it, act on that.
 #pragma once
 
 #include "interception/forwarding.h"
 #include "interception/handed_out.h"
+#include "water/effect.h"
+#include "water/game_record.h"
 
 namespace d3d8water {
 
@@ -24,12 +27,23 @@ public:
 
 class DeviceInterceptor final : public DeviceForwarder {
 public:
-    explicit DeviceInterceptor(IDirect3DDevice8* real) : DeviceForwarder(real) {}
+    // `multithreaded`: the game made the device with D3DCREATE_MULTITHREADED
+    // and may call it from several threads.
+    DeviceInterceptor(IDirect3DDevice8* real, bool multithreaded)
+        : DeviceForwarder(real), multithreaded_(multithreaded) {}
 
     // True while the game holds a reference through this interceptor: until
     // then nothing but the game can destroy the device, and the library may
     // act on it by itself.
-    bool held() const { return gameReferences_ > 0; }
+    bool gameHolds() const { return gameReferences_ > 0; }
+    // What the game has set on this device through this interceptor.
+    const GameRecord& record() const { return record_; }
+    GameRecord& record() { return record_; }
+    // The effect, while it is on this device; null otherwise.
+    Effect* effect() const { return effect_; }
+
+    // At the game's CreateDevice: the effect moves here from wherever it was.
+    void takeEffect();
 
     ULONG D3D8_CALL AddRef() override;
     ULONG D3D8_CALL Release() override;
@@ -46,9 +60,12 @@ public:
     HRESULT D3D8_CALL SetIndices(IDirect3DIndexBuffer8* pIndexData, UINT BaseVertexIndex) override;
 
 private:
-    bool hasEffect() const;
+    GameRecord record_;
+    // Set and cleared by the effect's life (resources/effect_life.h) alone.
+    Effect* effect_ = nullptr;
     // The one the game was handed with the device.
     ULONG gameReferences_ = 1;
+    const bool multithreaded_;
 };
 
 // Every device interceptor handed out.

@@ -1,8 +1,8 @@
 #include "interception/direct3d_interceptor.h"
 
+#include "interception/device_behavior.h"
 #include "interception/device_interceptor.h"
 #include "interception/gone.h"
-#include "resources/device_creation.h"
 
 namespace d3d8water {
 
@@ -12,23 +12,25 @@ ULONG Direct3DInterceptor::Release() {
     return count;
 }
 
-HRESULT Direct3DInterceptor::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD,
-                                          D3DPRESENT_PARAMETERS* pPresentationParameters,
+HRESULT Direct3DInterceptor::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
+                                          DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
                                           IDirect3DDevice8** ppReturnedDeviceInterface) {
+    const DWORD behavior = deviceBehavior(BehaviorFlags);
     // Nowhere to put a device: the runtime answers that call as it would the game's.
     if (!ppReturnedDeviceInterface)
-        return real()->CreateDevice(Adapter, DeviceType, hFocusWindow, effectDeviceBehavior, pPresentationParameters,
-                                    nullptr);
+        return real()->CreateDevice(Adapter, DeviceType, hFocusWindow, behavior, pPresentationParameters, nullptr);
     IDirect3DDevice8* device = nullptr;
-    HRESULT result = real()->CreateDevice(Adapter, DeviceType, hFocusWindow, effectDeviceBehavior,
-                                          pPresentationParameters, &device);
+    HRESULT result =
+        real()->CreateDevice(Adapter, DeviceType, hFocusWindow, behavior, pPresentationParameters, &device);
     // A refused device changes nothing of the effect.
     if (result != D3D_OK || !device) {
         *ppReturnedDeviceInterface = nullptr;
         return result;
     }
-    *ppReturnedDeviceInterface = handedOutDevices().handOut(device);
-    moveEffectTo(device);
+    DeviceInterceptor* interceptor =
+        handedOutDevices().handOut(device, (BehaviorFlags & D3DCREATE_MULTITHREADED) != 0);
+    *ppReturnedDeviceInterface = interceptor;
+    interceptor->takeEffect();
     return result;
 }
 

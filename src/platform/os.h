@@ -20,6 +20,11 @@ std::uint32_t milliseconds();
 // MessageBoxA with no owner window and style 0.
 void showMessageBox(const char* text, const char* caption);
 
+// The library's one lock, recursive: what devices made with
+// D3DCREATE_MULTITHREADED call, and the effect's moves between devices, take it.
+void lockLibrary();
+void unlockLibrary();
+
 // The standard process exit: exit handlers run and buffered output is flushed.
 [[noreturn]] void exitProcess(int status);
 

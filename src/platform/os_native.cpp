@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/os.h"
 
@@ -31,6 +32,16 @@ void showMessageBox(const char* text, const char* caption) {
     std::fprintf(stderr, "MessageBoxA(NULL, \"%s\", \"%s\", 0)\n", text, caption);
     std::fflush(stderr);
 }
+
+namespace {
+std::recursive_mutex& libraryMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+}  // namespace
+
+void lockLibrary() { libraryMutex().lock(); }
+void unlockLibrary() { libraryMutex().unlock(); }
 
 void exitProcess(int status) { std::exit(status); }
 

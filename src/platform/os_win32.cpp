@@ -69,6 +69,22 @@ std::uint32_t milliseconds() { return timeGetTime(); }
 
 void showMessageBox(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, 0); }
 
+namespace {
+// Made at its first use and never destroyed: threads of the game may still
+// call in while the process ends.
+CRITICAL_SECTION& librarySection() {
+    static CRITICAL_SECTION* section = [] {
+        auto* made = new CRITICAL_SECTION;
+        InitializeCriticalSection(made);
+        return made;
+    }();
+    return *section;
+}
+}  // namespace
+
+void lockLibrary() { EnterCriticalSection(&librarySection()); }
+void unlockLibrary() { LeaveCriticalSection(&librarySection()); }
+
 void exitProcess(int status) { std::exit(status); }
 
 }  // namespace os

@@ -1,15 +1,13 @@
 #include "resources/device_loss.h"
 
 #include "diagnostics/diagnostic_log.h"
-#include "resources/effect_resources.h"
-#include "resources/give_back.h"
-#include "water/effect_state.h"
+#include "resources/effect_life.h"
 
 namespace d3d8water {
 
-HRESULT testCooperativeLevel(IDirect3DDevice8* device) {
+HRESULT testCooperativeLevel(IDirect3DDevice8* device, Effect* effect) {
     diagnosticLog << "testc ";
-    if (device == effectState.realDevice) releaseEffectResources();
+    if (effect) loseEffectObjects(*effect);
     HRESULT result = device->TestCooperativeLevel();
     if (result == D3DERR_DEVICELOST) diagnosticLog << "lost\n";
     else if (result == D3DERR_DEVICENOTRESET) diagnosticLog << "not reset\n";
@@ -17,18 +15,17 @@ HRESULT testCooperativeLevel(IDirect3DDevice8* device) {
     return result;
 }
 
-HRESULT resetDevice(IDirect3DDevice8* device, D3DPRESENT_PARAMETERS* presentationParameters) {
+HRESULT resetDevice(IDirect3DDevice8* device, Effect* effect, D3DPRESENT_PARAMETERS* presentationParameters) {
     diagnosticLog << "reset ";
-    const bool effectDevice = device == effectState.realDevice;
     // A Reset without a TestCooperativeLevel since the objects were made: the
     // real Reset is refused while they live, so they go first.
-    if (effectDevice) releaseEffectResources();
+    if (effect) loseEffectObjects(*effect);
     HRESULT result = device->Reset(presentationParameters);
     if (result == D3DERR_INVALIDCALL) {
         diagnosticLog << "invalid call\n";
     } else if (result == D3D_OK) {
         diagnosticLog << "OK\n";
-        if (effectDevice) recreateEffectResources();
+        if (effect) remakeEffectObjects(*effect);
     } else {
         diagnosticLog << "nomem\n";
     }

@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "diagnostics/diagnostic_log.h"
-#include "diagnostics/fatal_resource_error.h"
 #include "resources/shader_file.h"
-#include "water/effect_state.h"
+#include "water/effect.h"
 
 namespace d3d8water {
 
 namespace {
 
+constexpr MissingResource missingShader{"Can't load shader", "Can't load"};
+
 std::ifstream openShaderFile(const char* fileName) {
     std::ifstream file(fileName, std::ios::binary);
     diagnosticLog << "attempting to load " << fileName << endLine;
-    if (!file.is_open()) fatalResourceError("Can't load shader", "Can't load");
     return file;
 }
 
@@ -42,13 +42,13 @@ std::vector<unsigned char> readAll(std::ifstream& file, std::streamoff size) {
 // Creates the shader if its token stream is whole; otherwise the platform is
 // never given it and no handle is held.
 template <bool pixel, class Create>
-void createShader(const std::vector<unsigned char>& bytes, HeldShader<pixel>& shader, Create create) {
+void createShader(IDirect3DDevice8* device, const std::vector<unsigned char>& bytes, HeldShader<pixel>& shader,
+                  Create create) {
     // A handle from before (given back at the last loss) must not survive a refusal.
     shader.giveBack();
     HRESULT result = D3DERR_INVALIDCALL;
     if (shaderStreamEndsInside(bytes.data(), bytes.size())) {
         std::vector<DWORD> function = shaderFunctionBuffer(bytes.data(), bytes.size());
-        IDirect3DDevice8* device = effectState.realDevice;
         result = shader.create(device, [&](DWORD* handle) { return create(device, function.data(), handle); });
     }
     if (result != D3D_OK) diagnosticLog << "Error creating shader\n";
@@ -56,26 +56,30 @@ void createShader(const std::vector<unsigned char>& bytes, HeldShader<pixel>& sh
 
 }  // namespace
 
-void loadVertexShader(const char* fileName, HeldVertexShader& shader) {
+MissingResource loadVertexShader(IDirect3DDevice8* device, const char* fileName, HeldVertexShader& shader) {
     std::ifstream file = openShaderFile(fileName);
+    if (!file.is_open()) return missingShader;
     std::vector<unsigned char> bytes = readAll(file, measure(file));
-    createShader(bytes, shader, [](IDirect3DDevice8* device, const DWORD* function, DWORD* handle) {
-        return device->CreateVertexShader(EffectState::waterVertexDeclaration, function, handle, 0);
+    createShader(device, bytes, shader, [](IDirect3DDevice8* on, const DWORD* function, DWORD* handle) {
+        return on->CreateVertexShader(Effect::waterVertexDeclaration, function, handle, 0);
     });
+    return {};
 }
 
-void loadPixelShader(const char* fileName, HeldPixelShader& shader) {
+MissingResource loadPixelShader(IDirect3DDevice8* device, const char* fileName, HeldPixelShader& shader) {
     diagnosticLog << "1\n";
     std::ifstream file = openShaderFile(fileName);
+    if (!file.is_open()) return missingShader;
     std::streamoff size = measure(file);
     diagnosticLog << "2\n";
     std::vector<unsigned char> bytes = readAll(file, size);
     diagnosticLog << "3\n" << static_cast<std::int64_t>(size) << endLine;
-    createShader(bytes, shader, [](IDirect3DDevice8* device, const DWORD* function, DWORD* handle) {
-        return device->CreatePixelShader(function, handle);
+    createShader(device, bytes, shader, [](IDirect3DDevice8* on, const DWORD* function, DWORD* handle) {
+        return on->CreatePixelShader(function, handle);
     });
     diagnosticLog << "4\n";
     diagnosticLog << "5\n";
+    return {};
 }
 
 }  // namespace d3d8water

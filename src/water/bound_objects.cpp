@@ -1,7 +1,5 @@
 #include "water/bound_objects.h"
 
-#include "water/effect_state.h"
-
 namespace d3d8water {
 
 namespace {
@@ -13,26 +11,23 @@ template <class Object, class Fetch> void keepIfRecorded(Held<Object>& bound, Ob
 }
 }  // namespace
 
-void takeRecordedTexture(Held<IDirect3DBaseTexture8>& bound) {
-    const EffectState& s = effectState;
-    keepIfRecorded(bound, s.lastBoundTexture, [&](IDirect3DBaseTexture8** out) {
-        return s.realDevice->GetTexture(s.lastBoundTextureStage, out);
+void takeRecordedTexture(IDirect3DDevice8* device, const GameRecord& record, Held<IDirect3DBaseTexture8>& bound) {
+    keepIfRecorded(bound, record.lastBoundTexture, [&](IDirect3DBaseTexture8** out) {
+        return device->GetTexture(record.lastBoundTextureStage, out);
     });
 }
 
-void takeRecordedVertexBuffer(Held<IDirect3DVertexBuffer8>& bound) {
-    const EffectState& s = effectState;
-    keepIfRecorded(bound, s.currentVertexBuffer, [&](IDirect3DVertexBuffer8** out) {
+void takeRecordedVertexBuffer(IDirect3DDevice8* device, const GameRecord& record, Held<IDirect3DVertexBuffer8>& bound) {
+    keepIfRecorded(bound, record.currentVertexBuffer, [&](IDirect3DVertexBuffer8** out) {
         UINT stride = 0;
-        return s.realDevice->GetStreamSource(s.currentStreamNumber, out, &stride);
+        return device->GetStreamSource(record.currentStreamNumber, out, &stride);
     });
 }
 
-void takeRecordedIndexBuffer(Held<IDirect3DIndexBuffer8>& bound) {
-    const EffectState& s = effectState;
-    keepIfRecorded(bound, s.currentIndexBuffer, [&](IDirect3DIndexBuffer8** out) {
+void takeRecordedIndexBuffer(IDirect3DDevice8* device, const GameRecord& record, Held<IDirect3DIndexBuffer8>& bound) {
+    keepIfRecorded(bound, record.currentIndexBuffer, [&](IDirect3DIndexBuffer8** out) {
         UINT baseVertexIndex = 0;
-        return s.realDevice->GetIndices(out, &baseVertexIndex);
+        return device->GetIndices(out, &baseVertexIndex);
     });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/d3d8_api.h"
+#include "water/game_record.h"
 #include "water/held.h"
 
 namespace d3d8water {
@@ -12,8 +13,8 @@ namespace d3d8water {
 // Each takes into `bound` the recorded object with the reference the device's
 // getter hands out, or leaves it empty when nothing is recorded, the device
 // has something else bound there, or it refuses the question.
-void takeRecordedTexture(Held<IDirect3DBaseTexture8>& bound);
-void takeRecordedVertexBuffer(Held<IDirect3DVertexBuffer8>& bound);
-void takeRecordedIndexBuffer(Held<IDirect3DIndexBuffer8>& bound);
+void takeRecordedTexture(IDirect3DDevice8* device, const GameRecord& record, Held<IDirect3DBaseTexture8>& bound);
+void takeRecordedVertexBuffer(IDirect3DDevice8* device, const GameRecord& record, Held<IDirect3DVertexBuffer8>& bound);
+void takeRecordedIndexBuffer(IDirect3DDevice8* device, const GameRecord& record, Held<IDirect3DIndexBuffer8>& bound);
 
 }  // namespace d3d8water

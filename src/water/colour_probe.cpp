@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/floating_point.h"
 #include "water/bound_objects.h"
-#include "water/effect_state.h"
 
 namespace d3d8water {
 
@@ -24,17 +24,16 @@ UINT levelZeroWidth(IDirect3DBaseTexture8* texture) {
     return desc.Width;
 }
 
-UINT boundTextureWidth() {
+UINT boundTextureWidth(IDirect3DDevice8* device, const GameRecord& record) {
     Held<IDirect3DBaseTexture8> bound;
-    takeRecordedTexture(bound);
+    takeRecordedTexture(device, record, bound);
     return bound ? levelZeroWidth(bound) : 0;
 }
 
 float rowLengthMinusOne(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z) - 1.0f; }
 }  // namespace
 
-void chooseWaterVariant(float red, float green, float blue) {
-    EffectState& s = effectState;
+void chooseWaterVariant(GameRecord& s, float red, float green, float blue) {
     s.brightVariant = s.sunsetVariant = s.tilingVariant = s.noFogVariant = false;
     s.waterColor = {red, green, blue};
     if (red > probeBrightThreshold) {
@@ -50,10 +49,11 @@ void chooseWaterVariant(float red, float green, float blue) {
     }
 }
 
-void runColourProbe() {
-    if (boundTextureWidth() != static_cast<UINT>(probeTextureWidth)) return;
-    const D3DMATRIX& w = effectState.worldMatrix;
-    chooseWaterVariant(rowLengthMinusOne(w._11, w._12, w._13), rowLengthMinusOne(w._21, w._22, w._23),
+void runColourProbe(IDirect3DDevice8* device, GameRecord& record) {
+    if (boundTextureWidth(device, record) != static_cast<UINT>(probeTextureWidth)) return;
+    FloatingPointScope floatingPoint;
+    const D3DMATRIX& w = record.worldMatrix;
+    chooseWaterVariant(record, rowLengthMinusOne(w._11, w._12, w._13), rowLengthMinusOne(w._21, w._22, w._23),
                        rowLengthMinusOne(w._31, w._32, w._33));
 }
 

@@ -4,32 +4,31 @@
 
 namespace d3d8water {
 
-bool queueDeferredDraw(UINT minIndex, UINT numVertices, UINT startIndex, UINT primitiveCount) {
-    EffectState& s = effectState;
-    if (s.deferredDrawCount >= deferredDrawCapacity) return false;
-    DeferredWaterDraw& entry = s.deferredDraws[s.deferredDrawCount];
+bool queueDeferredDraw(Effect& effect, const GameRecord& record, UINT minIndex, UINT numVertices, UINT startIndex,
+                       UINT primitiveCount) {
+    if (effect.deferredDrawCount >= deferredDrawCapacity) return false;
+    DeferredWaterDraw& entry = effect.deferredDraws[effect.deferredDrawCount];
     // The references the device's getters hand out are the entry's own.
-    takeRecordedVertexBuffer(entry.vertexBuffer);
-    takeRecordedIndexBuffer(entry.indexBuffer);
-    entry.stride = s.currentStride;
-    entry.baseVertexIndex = s.currentBaseVertexIndex;
+    takeRecordedVertexBuffer(effect.device, record, entry.vertexBuffer);
+    takeRecordedIndexBuffer(effect.device, record, entry.indexBuffer);
+    entry.stride = record.currentStride;
+    entry.baseVertexIndex = record.currentBaseVertexIndex;
     entry.minIndex = minIndex;
     entry.numVertices = numVertices;
     entry.startIndex = startIndex;
     entry.primitiveCount = primitiveCount;
-    entry.world = s.worldMatrix;
-    entry.projection = s.projectionMatrix;
-    ++s.deferredDrawCount;
+    entry.world = record.worldMatrix;
+    entry.projection = record.projectionMatrix;
+    ++effect.deferredDrawCount;
     return true;
 }
 
-void dropDeferredDraws() {
-    EffectState& s = effectState;
-    for (int i = 0; i < s.deferredDrawCount; ++i) {
-        s.deferredDraws[i].vertexBuffer.giveBack();
-        s.deferredDraws[i].indexBuffer.giveBack();
+void dropDeferredDraws(Effect& effect) {
+    for (int i = 0; i < effect.deferredDrawCount; ++i) {
+        effect.deferredDraws[i].vertexBuffer.giveBack();
+        effect.deferredDraws[i].indexBuffer.giveBack();
     }
-    s.deferredDrawCount = 0;
+    effect.deferredDrawCount = 0;
 }
 
 }  // namespace d3d8water

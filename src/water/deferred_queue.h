@@ -5,15 +5,17 @@
 // gone already: the entry then has none.
 #pragma once
 
-#include "water/effect_state.h"
+#include "water/effect.h"
+#include "water/game_record.h"
 
 namespace d3d8water {
 
-// Appends the current bindings, matrices and the draw's arguments; false (and
-// nothing written) when the queue is full.
-bool queueDeferredDraw(UINT minIndex, UINT numVertices, UINT startIndex, UINT primitiveCount);
+// Appends the game's current bindings, matrices and the draw's arguments;
+// false (and nothing written) when the queue is full.
+bool queueDeferredDraw(Effect& effect, const GameRecord& record, UINT minIndex, UINT numVertices, UINT startIndex,
+                       UINT primitiveCount);
 
 // Gives back the entries' references and empties the queue.
-void dropDeferredDraws();
+void dropDeferredDraws(Effect& effect);
 
 }  // namespace d3d8water

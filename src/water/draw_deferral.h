@@ -4,7 +4,8 @@
 #pragma once
 
 #include "platform/d3d8_api.h"
-#include "water/effect_state.h"
+#include "water/effect.h"
+#include "water/game_record.h"
 
 namespace d3d8water {
 
@@ -14,17 +15,23 @@ inline constexpr float reflectionClipPlane[4] = {0.0f, -1.0f, 0.0f, -9.5f};
 inline constexpr D3DCOLOR sunsetReflectionFogColor = 0xFF23211B;
 inline constexpr D3DCOLOR noFogReflectionFogColor = 0xFF344448;
 
-HRESULT drawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT startIndex,
-                             UINT primitiveCount);
-
-// True when a draw on `device` only passes on: the effect is on another device
-// or its objects are given back, or there is no water, no reflection and no
-// fog-off phase. Most of a game's draws: the interceptor asks this inline and
-// forwards by itself.
-inline bool drawPassesStraightOn(const IDirect3DDevice8* device) {
-    const EffectState& s = effectState;
-    return device != s.realDevice || s.held != EffectHold::everything ||
-           !(s.queueAsWater || s.redirectToReflection || s.fogOffPhase);
+// Every indexed draw of the game first: a large draw that is not a mirror
+// draw ends the fog-off phase, on every device, the effect there or not.
+inline void followFogOffPhase(GameRecord& record, UINT primitiveCount) {
+    if (record.fogOffPhase && primitiveCount > fogOffPhaseLargestDraw && !record.mirrorDraw)
+        record.fogOffPhase = record.redirectToReflection = false;
 }
+
+// True when a draw only passes on: the effect is not on this device or its
+// objects are given back, or there is no water, no reflection and no fog-off
+// phase. Most of a game's draws: the interceptor asks this inline and
+// forwards by itself.
+inline bool drawPassesStraightOn(const Effect* effect, const GameRecord& record) {
+    return !effect || !effect->draws() || !(record.queueAsWater || record.redirectToReflection || record.fogOffPhase);
+}
+
+// A draw the effect acts on (drawPassesStraightOn is false), after followFogOffPhase.
+HRESULT drawIndexedPrimitive(Effect& effect, GameRecord& record, D3DPRIMITIVETYPE type, UINT minIndex,
+                             UINT numVertices, UINT startIndex, UINT primitiveCount);
 
 }  // namespace d3d8water

@@ -1,9 +1,9 @@
 // What the library holds of the runtime's objects: Held, one reference on an
 // object, and HeldShader, one shader handle. Each gives what it holds back
 // exactly once: when told to, before it takes something new, or when it goes
-// out of scope. The effect's record (effect_state.h) never goes out of scope:
-// it lives until the process ends, when the runtime may be gone already, so
-// what it holds goes back only where the library lets it go.
+// out of scope. The effect (effect.h) never goes out of scope: it lives until
+// the process ends, when the runtime may be gone already, so what it holds
+// goes back only where the library lets it go.
 #pragma once
 
 #include <utility>

@@ -1,32 +1,30 @@
 #include "water/render_state.h"
 
-#include "water/effect_state.h"
 #include "water/water_pass.h"
 
 namespace d3d8water {
 
-HRESULT setRenderState(IDirect3DDevice8* interceptor, D3DRENDERSTATETYPE state, DWORD value) {
-    EffectState& s = effectState;
+HRESULT setRenderState(IDirect3DDevice8* device, GameRecord& record, Effect* effect, D3DRENDERSTATETYPE state,
+                       DWORD value) {
     switch (state) {
     case D3DRS_FOGENABLE:
-        s.gameFogEnable = value;
-        s.fogOffPhase = s.redirectToReflection = (value == 0);
+        record.fogOffPhase = record.redirectToReflection = (value == 0);
         break;
     case D3DRS_FOGCOLOR:
-        s.gameFogColor = value;
+        record.gameFogColor = value;
         break;
     case D3DRS_ZENABLE:
-        s.gameZEnable = value;
+        record.gameZEnable = value;
         break;
     case D3DRS_ALPHABLENDENABLE:
         // Exactly TRUE: other non-zero values enable blending too, but do not
         // start the pass. No pass while the effect's objects are given back.
-        if (value == 1 && s.gameZEnable != 0 && s.held == EffectHold::everything) drawDeferredWater(interceptor);
+        if (value == 1 && record.gameZEnable != 0 && effect && effect->draws()) drawDeferredWater(*effect, record);
         break;
     default:
         break;
     }
-    return s.realDevice->SetRenderState(state, value);
+    return device->SetRenderState(state, value);
 }
 
 }  // namespace d3d8water

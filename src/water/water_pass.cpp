@@ -2,126 +2,121 @@
 
 #include "d3dx/matrix.h"
 #include "diagnostics/diagnostic_log.h"
+#include "platform/floating_point.h"
 #include "water/colour_probe.h"
 #include "water/deferred_queue.h"
-#include "water/effect_state.h"
+#include "water/device_changes.h"
 #include "water/frame_start.h"
 
 namespace d3d8water {
 
 namespace {
 
-void fill(float (&vector)[4], float x, float y, float z, float w) {
-    vector[0] = x;
-    vector[1] = y;
-    vector[2] = z;
-    vector[3] = w;
-}
+struct Vector4 {
+    float values[4];
+};
+
+constexpr Vector4 splat(float value) { return {{value, value, value, value}}; }
 
 // The pixel shader for the probe's result, with the line that names it.
-DWORD choosePixelShader() {
-    EffectState& s = effectState;
-    if (s.sunsetVariant) {
+DWORD choosePixelShader(const Effect& effect, const GameRecord& record) {
+    if (record.sunsetVariant) {
         diagnosticLog << "sunset\n";
-        return s.sunsetPixelShader;
+        return effect.sunsetPixelShader;
     }
-    if (probeChannelIsZero(s.waterColor.r)) {
+    if (probeChannelIsZero(record.waterColor.r)) {
         diagnosticLog << "x8\n";
-        return s.nightPixelShader;
+        return effect.nightPixelShader;
     }
-    if (s.brightVariant) {
+    if (record.brightVariant) {
         diagnosticLog << "x2\n";
-        return s.brightPixelShader;
+        return effect.brightPixelShader;
     }
     diagnosticLog << "PS\n";
-    return s.waterPixelShader;
+    return effect.waterPixelShader;
 }
 
 // The vertex constants of one draw: c0-c3 the transposed world-view-projection,
 // c4-c7 the transposed world, c10 one half, c11 the tiling, c12 the camera.
-void setVertexConstants(IDirect3DDevice8* interceptor, const DeferredWaterDraw& entry) {
-    EffectState& s = effectState;
+void setVertexConstants(DeviceChanges& changes, const GameRecord& record, const DeferredWaterDraw& entry) {
     D3DMATRIX product;
-    D3DXMatrixMultiply(&product, &s.viewMatrix, &entry.projection);
+    D3DXMatrixMultiply(&product, &record.viewMatrix, &entry.projection);
     D3DXMatrixMultiply(&product, &entry.world, &product);
     D3DXMatrixTranspose(&product, &product);
-    interceptor->SetVertexShaderConstant(0, &product, 4);
+    changes.setVertexShaderConstant(0, &product, 4);
 
     D3DMATRIX world;
     D3DXMatrixTranspose(&world, &entry.world);
-    interceptor->SetVertexShaderConstant(4, &world, 4);
+    changes.setVertexShaderConstant(4, &world, 4);
 
-    fill(s.halfConstant, halfValue, halfValue, halfValue, halfValue);
-    interceptor->SetVertexShaderConstant(10, s.halfConstant, 1);
+    const Vector4 half = splat(halfValue);
+    changes.setVertexShaderConstant(10, half.values, 1);
 
-    if (!s.tilingVariant) {
-        fill(s.tilingConstant, tilingValue, tilingValue, tilingValue, tilingValue);
-        interceptor->SetVertexShaderConstant(11, s.tilingConstant, 1);
+    if (!record.tilingVariant) {
+        const Vector4 tiling = splat(tilingValue);
+        changes.setVertexShaderConstant(11, tiling.values, 1);
     }
 
     // The camera in world space; a view without an inverse (none set yet, for
     // one) puts it at the origin.
     D3DMATRIX inverseView;
-    if (D3DXMatrixInverse(&inverseView, nullptr, &s.viewMatrix))
-        fill(s.cameraPositionConstant, inverseView._41, inverseView._42, inverseView._43, 1.0f);
-    else
-        fill(s.cameraPositionConstant, 0.0f, 0.0f, 0.0f, 1.0f);
-    interceptor->SetVertexShaderConstant(12, s.cameraPositionConstant, 1);
+    Vector4 camera{{0.0f, 0.0f, 0.0f, 1.0f}};
+    if (D3DXMatrixInverse(&inverseView, nullptr, &record.viewMatrix))
+        camera = {{inverseView._41, inverseView._42, inverseView._43, 1.0f}};
+    changes.setVertexShaderConstant(12, camera.values, 1);
 }
 
 // c2 the water colour, c5 the game's fog colour scaled to 0..1.
-void setPixelConstants(IDirect3DDevice8* interceptor) {
-    EffectState& s = effectState;
-    fill(s.waterColorConstant, s.waterColor.r, s.waterColor.g, s.waterColor.b, 1.0f);
-    interceptor->SetPixelShaderConstant(2, s.waterColorConstant, 1);
+void setPixelConstants(DeviceChanges& changes, const GameRecord& record) {
+    const WaterColor& colour = record.waterColor;
+    const Vector4 water{{colour.r, colour.g, colour.b, 1.0f}};
+    changes.setPixelShaderConstant(2, water.values, 1);
 
-    const D3DCOLOR fog = s.gameFogColor;
-    fill(s.fogColorConstant, static_cast<float>((fog >> 16) & 0xFF) * byteToUnit,
-         static_cast<float>((fog >> 8) & 0xFF) * byteToUnit, static_cast<float>(fog & 0xFF) * byteToUnit, 1.0f);
-    interceptor->SetPixelShaderConstant(5, s.fogColorConstant, 1);
+    const D3DCOLOR fog = record.gameFogColor;
+    const Vector4 fogColour{{static_cast<float>((fog >> 16) & 0xFF) * byteToUnit,
+                             static_cast<float>((fog >> 8) & 0xFF) * byteToUnit,
+                             static_cast<float>(fog & 0xFF) * byteToUnit, 1.0f}};
+    changes.setPixelShaderConstant(5, fogColour.values, 1);
 }
 
-void drawEntry(IDirect3DDevice8* interceptor, const DeferredWaterDraw& entry) {
-    EffectState& s = effectState;
-    IDirect3DDevice8* device = s.realDevice;
-    device->SetStreamSource(0, entry.vertexBuffer, entry.stride);
-    device->SetIndices(entry.indexBuffer, entry.baseVertexIndex);
-    interceptor->SetTexture(0, s.reflectionTexture);
-    interceptor->SetTexture(1, s.normalMaps[s.normalMapFrame]);
-    interceptor->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-    interceptor->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-    if (interceptor->SetVertexShader(s.waterVertexShader) != D3D_OK) diagnosticLog << "Error setting pixel shader\n";
-    DWORD pixelShader = choosePixelShader();
-    if (interceptor->SetPixelShader(pixelShader) != D3D_OK) diagnosticLog << "Error setting pixel shader\n";
-    if (s.tilingVariant) {
-        fill(s.tilingConstant, tilingVariantValue, tilingVariantValue, tilingVariantValue, tilingVariantValue);
-        interceptor->SetVertexShaderConstant(11, s.tilingConstant, 1);
+void drawEntry(Effect& effect, const GameRecord& record, DeviceChanges& changes, const DeferredWaterDraw& entry) {
+    changes.setStreamSource(0, entry.vertexBuffer, entry.stride);
+    changes.setIndices(entry.indexBuffer, entry.baseVertexIndex);
+    changes.setTexture(0, effect.reflectionTexture);
+    changes.setTexture(1, effect.normalMaps[effect.normalMapFrame]);
+    changes.setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    changes.setTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    if (changes.setVertexShader(effect.waterVertexShader) != D3D_OK) diagnosticLog << "Error setting pixel shader\n";
+    const DWORD pixelShader = choosePixelShader(effect, record);
+    if (changes.setPixelShader(pixelShader) != D3D_OK) diagnosticLog << "Error setting pixel shader\n";
+    if (record.tilingVariant) {
+        const Vector4 tiling = splat(tilingVariantValue);
+        changes.setVertexShaderConstant(11, tiling.values, 1);
         diagnosticLog << "tiling changed\n";
     }
-    if (s.noFogVariant) diagnosticLog << "noFog\n";
-    setVertexConstants(interceptor, entry);
-    setPixelConstants(interceptor);
-    diagnosticLog << "waterColor: " << s.waterColor.r << ", " << s.waterColor.g << ", " << s.waterColor.b << endLine;
-    device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, entry.minIndex, entry.numVertices, entry.startIndex,
-                                 entry.primitiveCount);
+    if (record.noFogVariant) diagnosticLog << "noFog\n";
+    setVertexConstants(changes, record, entry);
+    setPixelConstants(changes, record);
+    const WaterColor& colour = record.waterColor;
+    diagnosticLog << "waterColor: " << colour.r << ", " << colour.g << ", " << colour.b << endLine;
+    effect.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, entry.minIndex, entry.numVertices, entry.startIndex,
+                                        entry.primitiveCount);
 }
 
 }  // namespace
 
-void drawDeferredWater(IDirect3DDevice8* interceptor) {
-    EffectState& s = effectState;
-    IDirect3DDevice8* device = s.realDevice;
-    if (s.deferredDrawCount > 0) clearUnusedReflection();
-    device->GetVertexShader(&s.savedVertexShader);
-    device->SetRenderState(D3DRS_FOGENABLE, 0);
-    device->SetRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 0);
-    for (int i = 0; i < s.deferredDrawCount; ++i) drawEntry(interceptor, s.deferredDraws[i]);
-    device->SetVertexShader(s.savedVertexShader);
-    device->SetPixelShader(0);
-    interceptor->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
-    interceptor->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
-    device->SetRenderState(D3DRS_FOGENABLE, s.gameFogEnable);
-    dropDeferredDraws();
+void drawDeferredWater(Effect& effect, const GameRecord& record) {
+    if (effect.deferredDrawCount == 0) return;
+    FloatingPointScope floatingPoint;
+    clearUnusedReflection(effect);
+    {
+        DeviceChanges changes(effect.device);
+        changes.setRenderState(D3DRS_FOGENABLE, 0);
+        // Mixed vertex processing: the water is drawn on hardware vertex processing.
+        changes.setRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 0);
+        for (int i = 0; i < effect.deferredDrawCount; ++i) drawEntry(effect, record, changes, effect.deferredDraws[i]);
+    }
+    dropDeferredDraws(effect);
 }
 
 }  // namespace d3d8water

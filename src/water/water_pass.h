@@ -1,9 +1,11 @@
 // The deferred water pass: every queued water draw drawn with the water
-// shaders, the reflection and the current normal-map frame, then the vertex
-// shader, fog and stage-0 addressing put back and the queue emptied.
+// shaders, the reflection and the current normal-map frame, then the queue
+// emptied. Whatever the pass sets on the device is back as the device held it
+// before, when the pass ends.
 #pragma once
 
-#include "platform/d3d8_api.h"
+#include "water/effect.h"
+#include "water/game_record.h"
 
 namespace d3d8water {
 
@@ -13,9 +15,8 @@ inline constexpr float tilingVariantValue = 0.05f;
 // The single-precision value nearest 1/255 (0x3B808081).
 inline constexpr float byteToUnit = 1.0f / 255.0f;
 
-// Runs inside the game's SetRenderState. Texture, stage-state, shader and
-// constant calls of each draw go through `interceptor` (the device the game
-// called); the rest goes to the real device.
-void drawDeferredWater(IDirect3DDevice8* interceptor);
+// Runs inside the game's SetRenderState, before the game's call goes on. With
+// nothing queued it makes no call at all.
+void drawDeferredWater(Effect& effect, const GameRecord& record);
 
 }  // namespace d3d8water

@@ -2,12 +2,11 @@
 // and getters whose references the game gives back at once.
 #include "chaos_choices.h"
 #include "chaos_game.h"
-#include "water/effect_state.h"
+#include "chaos_effect.h"
 
 namespace chaos {
 
 using namespace d3d8;
-using d3d8water::effectState;
 
 void Game::forwarded(const Action& action) {
     if (std::string(forwardedNames[action.a]).rfind("Direct3D.", 0) == 0) return direct3DForwarded(action);

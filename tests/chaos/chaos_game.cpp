@@ -9,12 +9,10 @@
 #include "interception/direct3d_create.h"
 #include "library_fixture.h"
 #include "platform/os_native.h"
-#include "water/effect_state.h"
 
 namespace chaos {
 
 using namespace d3d8;
-using d3d8water::effectState;
 
 namespace {
 
@@ -55,10 +53,10 @@ void Game::checkResult(const char* method, const void* target, std::size_t first
     }
     // The one call that may end without reaching the runtime: a water draw queued.
     if (std::string(method) == "DrawIndexedPrimitive") {
-        if (result != 0 || effectState.deferredDrawCount != queuedBefore + 1)
+        if (result != 0 || queuedDraws() != queuedBefore + 1)
             throw Fault{"result", "a draw that never reached " + name + " returned " +
                                       hex(static_cast<std::uint32_t>(result)) + " and queued " +
-                                      std::to_string(effectState.deferredDrawCount - queuedBefore)};
+                                      std::to_string(queuedDraws() - queuedBefore)};
         // It may only ask the device what it has bound.
         for (std::size_t i = firstLine; i < lines.size(); ++i)
             if (lines[i].compare(0, name.size() + 1, name + ".") == 0 &&
@@ -72,7 +70,7 @@ void Game::checkResult(const char* method, const void* target, std::size_t first
 
 void Game::count(const char* method, const Before& before, std::int64_t result, bool faulted) {
     const std::string name = method;
-    const int queued = effectState.deferredDrawCount;
+    const int queued = queuedDraws();
     if (faulted) ++coverage_[runtimeFault];
     if (name == "DrawIndexedPrimitive") {
         if (queued > before.queued) ++coverage_[waterQueued];
@@ -172,8 +170,8 @@ void Game::createDevice(const Action& action) {
     D3DPRESENT_PARAMETERS params = presentation(action.a, action.b, action.c & 1);
     IDirect3DDevice8* created = reinterpret_cast<IDirect3DDevice8*>(std::uintptr_t{0x1});
     const fake::FakeObject* newestBefore = runtime_.device();
-    const void* effectBefore = effectState.realDevice;
-    const int queuedBefore = effectState.deferredDrawCount;
+    const void* effectBefore = effectDevice();
+    const int queuedBefore = queuedDraws();
     call<HRESULT>(
         action, "CreateDevice", direct3DReal_,
         [&] {
@@ -183,14 +181,14 @@ void Game::createDevice(const Action& action) {
         [&](HRESULT result) {
             if (result != D3D_OK) {
                 if (created) throw Fault{"result", "a failed CreateDevice left a device pointer for the game"};
-                if (effectState.realDevice != effectBefore || effectState.deferredDrawCount != queuedBefore)
+                if (effectDevice() != effectBefore || queuedDraws() != queuedBefore)
                     throw Fault{"effect device", "a refused CreateDevice changed the effect"};
                 return;
             }
             if (!created || runtime_.device() == newestBefore)
                 throw Fault{"result", "CreateDevice succeeded without a device"};
             const void* real = runtime_.device()->comPointer();
-            if (effectState.realDevice != real)
+            if (effectDevice() != real)
                 throw Fault{"effect device", "the effect did not move to the new device"};
             ledger_.took(real, true);
             if (device_) earlierDevices_.push_back({device_, deviceReal_, deviceReferences_});
@@ -238,11 +236,11 @@ void Game::beginScene(const Action& action) {
     // game holds at its BeginScene, when that device draws into its own back
     // buffer (and the runtime refuses none of the library's calls there).
     const auto* device = dynamic_cast<const fake::FakeDevice*>(realDevice());
-    const bool comesBack = !effectState.realDevice && device->renderTarget() == device->backBuffer() &&
+    const bool comesBack = !effectDevice() && device->renderTarget() == device->backBuffer() &&
                            !(action.fault != 0 && faultAllowed("BeginScene", action.fault));
     call<HRESULT>(action, "BeginScene", deviceReal_, [&] { return device_->BeginScene(); });
     if (!comesBack) return;
-    if (effectState.realDevice != deviceReal_)
+    if (effectDevice() != deviceReal_)
         throw Fault{"effect device", "the effect did not come back to " + runtime_.nameOf(deviceReal_) +
                                          ", the newest device the game holds, at its BeginScene"};
     ++coverage_[effectReturned];
@@ -254,10 +252,12 @@ void Game::earlierDeviceCall(const Action& action) {
     if (earlierDevices_.empty()) return;
     const HeldDevice& earlier = earlierDevices_[action.a % earlierDevices_.size()];
     IDirect3DDevice8* interceptor = earlier.interceptor;
-    const d3d8water::EffectState& s = effectState;
+    // What the calls may not touch: the record of the device the game draws
+    // with, and the effect's held-back water.
     auto flags = [&] {
-        return std::make_tuple(s.queueAsWater, s.redirectToReflection, s.fogOffPhase, s.mirrorDraw, s.gameFogEnable,
-                               s.deferredDrawCount, std::bit_cast<std::uint32_t>(s.worldMatrix._11));
+        const d3d8water::GameRecord& s = recordOf(device_);
+        return std::make_tuple(s.queueAsWater, s.redirectToReflection, s.fogOffPhase, s.mirrorDraw, s.gameZEnable,
+                               queuedDraws(), std::bit_cast<std::uint32_t>(s.worldMatrix._11));
     };
     const auto before = flags();
     const std::uint32_t which = action.b % earlierDeviceCallCount;
@@ -277,7 +277,7 @@ void Game::earlierDeviceCall(const Action& action) {
         }
     });
     // A BeginScene there may bring the effect back when the game draws with no newer device.
-    if (effectState.realDevice != earlier.real && flags() != before)
+    if (device_ && effectDevice() != earlier.real && flags() != before)
         throw Fault{"effect device", std::string("a call on an earlier device changed the effect: ") +
                                          earlierDeviceCalls[which]};
     ++coverage_[earlierDeviceCalled];

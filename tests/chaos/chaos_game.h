@@ -15,7 +15,7 @@
 #include "chaos_invariants.h"
 #include "chaos_ledger.h"
 #include "platform/d3d8_api.h"
-#include "water/effect_state.h"
+#include "chaos_effect.h"
 
 namespace chaos {
 
@@ -131,12 +131,11 @@ inline bool faultAllowed(const char* method, std::uint32_t fault) {
 template <class Result>
 Result Game::call(const Action& action, const char* method, const void* target, const std::function<Result()>& make,
                   const std::function<void(Result)>& received) {
-    using d3d8water::effectState;
     if (action.scripted != 0 && scriptable(method)) runtime_.scripts.always(method, scriptedResults[action.scripted]);
     if (action.fault != 0 && faultAllowed(method, action.fault))
         runtime_.scripts.always(runtimeFaults[action.fault], static_cast<std::int64_t>(d3d8::E_FAIL) & 0xFFFFFFFF);
-    const Before before{runtime_.log.size(), effectState.deferredDrawCount,
-                        effectState.held == d3d8water::EffectHold::everything, effectState.queueAsWater, deviceReal_};
+    const Before before{runtime_.log.size(), queuedDraws(), effectDraws(),
+                        device_ && recordOf(device_).queueAsWater, deviceReal_};
     Result result = make();
     runtime_.scripts.clear();
     ++calls_;

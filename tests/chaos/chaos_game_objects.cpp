@@ -4,12 +4,11 @@
 
 #include "chaos_choices.h"
 #include "chaos_game.h"
-#include "water/effect_state.h"
+#include "chaos_effect.h"
 
 namespace chaos {
 
 using namespace d3d8;
-using d3d8water::effectState;
 
 void* Game::slotObject(std::uint32_t kind, std::uint32_t slot) const {
     if (slot >= slotCount) return nullptr;
@@ -55,15 +54,19 @@ void Game::createResource(const Action& action) {
 void Game::releaseResource(const Action& action) {
     Resource& resource = resources_[action.a][action.b];
     if (!resource.pointer) return;
-    const d3d8water::EffectState& s = effectState;
-    for (int i = 0; i < s.deferredDrawCount; ++i)
-        if (resource.pointer == s.deferredDraws[i].vertexBuffer || resource.pointer == s.deferredDraws[i].indexBuffer) {
+    const d3d8water::Effect& effect = effectStorage();
+    for (int i = 0; i < queuedDraws(); ++i)
+        if (resource.pointer == effect.deferredDraws[i].vertexBuffer ||
+            resource.pointer == effect.deferredDraws[i].indexBuffer) {
             ++coverage_[releasedWhileQueued];
             break;
         }
-    if (resource.pointer == s.currentVertexBuffer || resource.pointer == s.currentIndexBuffer ||
-        resource.pointer == s.lastBoundTexture)
-        ++coverage_[releasedWhileRecorded];
+    if (device_) {
+        const d3d8water::GameRecord& s = recordOf(device_);
+        if (resource.pointer == s.currentVertexBuffer || resource.pointer == s.currentIndexBuffer ||
+            resource.pointer == s.lastBoundTexture)
+            ++coverage_[releasedWhileRecorded];
+    }
     // Straight to the runtime object: the library never sees this call.
     if (action.a == vertexBufferKind) static_cast<IDirect3DVertexBuffer8*>(resource.pointer)->Release();
     else if (action.a == indexBufferKind) static_cast<IDirect3DIndexBuffer8*>(resource.pointer)->Release();

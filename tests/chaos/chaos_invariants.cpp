@@ -2,26 +2,24 @@
 
 #include <algorithm>
 
-#include "water/effect_state.h"
+#include "chaos_effect.h"
 
 namespace chaos {
-
-using d3d8water::effectState;
 
 namespace {
 
 std::string named(const fake::FakeObject& object) { return object.name(); }
 
 fake::FakeDevice* realDevice(const fake::Runtime& runtime) {
-    return dynamic_cast<fake::FakeDevice*>(runtime.objectAt(effectState.realDevice));
+    return dynamic_cast<fake::FakeDevice*>(runtime.objectAt(effectDevice()));
 }
 
 // References the queued water draws hold on `object`: one per entry that names it.
 long queuedReferences(const fake::FakeObject& object) {
     const void* pointer = object.comPointer();
     long references = 0;
-    for (int i = 0; i < effectState.deferredDrawCount; ++i) {
-        const d3d8water::DeferredWaterDraw& entry = effectState.deferredDraws[i];
+    for (int i = 0; i < queuedDraws(); ++i) {
+        const d3d8water::DeferredWaterDraw& entry = effectStorage().deferredDraws[i];
         references += (entry.vertexBuffer == pointer) + (entry.indexBuffer == pointer);
     }
     return references;
@@ -29,7 +27,7 @@ long queuedReferences(const fake::FakeObject& object) {
 
 bool isNormalMap(const fake::FakeObject& object) {
     const void* pointer = object.comPointer();
-    return std::any_of(std::begin(effectState.normalMaps), std::end(effectState.normalMaps),
+    return std::any_of(std::begin(effectStorage().normalMaps), std::end(effectStorage().normalMaps),
                        [&](const d3d8::IDirect3DTexture8* frame) { return frame == pointer; });
 }
 
@@ -87,16 +85,14 @@ void Invariants::checkReferences() {
 
 // Everything the library will use again must be alive.
 void Invariants::checkEffectObjects() const {
-    const d3d8water::EffectState& s = effectState;
+    const d3d8water::Effect& s = effectStorage();
     auto mustLive = [&](const void* pointer, const char* what) {
         if (!pointer) return;
         const fake::FakeObject* object = runtime_.objectAt(pointer);
         if (!object) throw Fault{"stale pointer", std::string(what) + " is not a runtime object"};
         if (!object->alive()) throw Fault{"stale pointer", std::string(what) + " holds released " + named(*object)};
     };
-    if (s.held == d3d8water::EffectHold::everything) {
-        mustLive(s.backBufferSurface, "backBufferSurface");
-        mustLive(s.backDepthSurface, "backDepthSurface");
+    if (effectDraws()) {
         mustLive(s.reflectionTexture, "reflectionTexture");
         mustLive(s.reflectionSurface, "reflectionSurface");
         mustLive(s.reflectionDepthSurface, "reflectionDepthSurface");
@@ -111,9 +107,9 @@ void Invariants::checkEffectObjects() const {
         }
     }
     for (const d3d8::IDirect3DTexture8* frame : s.normalMaps) mustLive(frame, "normalMaps");
-    if (s.deferredDrawCount < 0 || s.deferredDrawCount > d3d8water::deferredDrawCapacity)
-        throw Fault{"queue", "deferredDrawCount is " + std::to_string(s.deferredDrawCount)};
-    for (int i = 0; i < s.deferredDrawCount; ++i) {
+    if (queuedDraws() < 0 || queuedDraws() > d3d8water::deferredDrawCapacity)
+        throw Fault{"queue", "deferredDrawCount is " + std::to_string(queuedDraws())};
+    for (int i = 0; i < queuedDraws(); ++i) {
         mustLive(s.deferredDraws[i].vertexBuffer, "a queued vertex buffer");
         mustLive(s.deferredDraws[i].indexBuffer, "a queued index buffer");
     }
@@ -123,7 +119,7 @@ void Invariants::checkEffectObjects() const {
 // objects may be alive (the game's Reset would be refused) and no shader left.
 void Invariants::checkGivenBack() const {
     const fake::FakeDevice* device = realDevice(runtime_);
-    if (effectState.held == d3d8water::EffectHold::everything || !device) return;
+    if (effectDraws() || !device) return;
     if (device->liveShaders() != 0)
         throw Fault{"not given back", named(*device) + " still has " + std::to_string(device->liveShaders()) +
                                           " shader(s) of the effect"};
@@ -143,14 +139,14 @@ void Invariants::checkGivenBack() const {
 // (between the game's last reference on that device and an older device's
 // next frame); the held marker says the same.
 void Invariants::checkEffectDevice(const void* newestDevice) const {
-    const d3d8water::EffectState& s = effectState;
-    if (s.realDevice && s.realDevice != newestDevice)
-        throw Fault{"effect device", "the effect is on " + runtime_.nameOf(s.realDevice) + ", the newest device the game holds is " +
+    const void* device = effectDevice();
+    if (device && device != newestDevice)
+        throw Fault{"effect device", "the effect is on " + runtime_.nameOf(device) + ", the newest device the game holds is " +
                                          runtime_.nameOf(newestDevice)};
-    if ((s.realDevice == nullptr) != (s.held == d3d8water::EffectHold::nothing))
-        throw Fault{"effect device", "the held marker does not match the device the effect is on"};
-    if (!s.realDevice)
-        for (const d3d8::IDirect3DTexture8* frame : s.normalMaps)
+    if (d3d8water::effectLife.place && *d3d8water::effectLife.place != &effectStorage())
+        throw Fault{"effect device", "the interceptor of the effect's device does not point to it"};
+    if (!device)
+        for (const d3d8::IDirect3DTexture8* frame : effectStorage().normalMaps)
             if (frame) throw Fault{"effect device", "a normal map is held while the effect is on no device"};
 }
 

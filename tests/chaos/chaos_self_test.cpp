@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "chaos_effect.h"
 #include "chaos_game.h"
 #include "chaos_run.h"
 #include "diagnostics/diagnostic_log.h"
@@ -15,7 +16,6 @@
 namespace chaos {
 namespace {
 
-using d3d8water::effectState;
 
 // A game in this process with a device made through the library.
 struct GameInProcess {
@@ -41,22 +41,20 @@ struct GameInProcess {
 TEST(Invariants, CatchWhatTheLibraryMustNeverDo) {
     struct Case {
         const char* kind;
-        std::function<void()> sabotage;  // what a faulty library would do
+        std::function<void(fake::Runtime&)> sabotage;  // what a faulty library would do
         Action next;                     // the game's next call, after which it is caught
     };
     const Case cases[] = {
         {"given back twice",
-         [] {
-             effectState.backBufferSurface->Release();
-             effectState.backBufferSurface->Release();
-         },
+         // One reference more than the library ever took on the device's own target.
+         [](fake::Runtime& runtime) { static_cast<d3d8::IDirect3DSurface8*>(runtime.device()->backBuffer())->Release(); },
          {Call::BeginScene}},
-        {"not given back", [] { effectState.reflectionTexture->AddRef(); }, {Call::TestCooperativeLevel}},
+        {"not given back", [](fake::Runtime&) { effectStorage().reflectionTexture->AddRef(); }, {Call::TestCooperativeLevel}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         GameInProcess process;
-        c.sabotage();
+        c.sabotage(*process.runtime);
         try {
             process.game->play(c.next);
             ADD_FAILURE() << "nothing caught";

@@ -29,6 +29,8 @@ protected:
         device->SetTransform(D3DTS_WORLD, &world);
     }
 
+    GameRecord& record() { return recordOf(device); }
+
     IDirect3DDevice8* device = nullptr;
     // The game's texture and buffers, for the binding tests.
     IDirect3DTexture8* texture = nullptr;
@@ -56,36 +58,36 @@ TEST_F(ClassificationTest, MarkersSetTheFlagsByTheMagnitudeOfTheFirstElement) {
     };
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(c.marker);
-        effectState.queueAsWater = effectState.redirectToReflection = effectState.mirrorDraw = false;
+        record().queueAsWater = record().redirectToReflection = record().mirrorDraw = false;
         setWorld(c.marker);
-        EXPECT_EQ(effectState.queueAsWater, c.queueAsWater);
-        EXPECT_EQ(effectState.redirectToReflection, c.redirectToReflection);
-        EXPECT_EQ(effectState.mirrorDraw, c.mirrorDraw);
-        EXPECT_EQ(std::memcmp(&effectState.worldMatrix._11, &c.marker, sizeof(float)), 0) << "world matrix copied";
+        EXPECT_EQ(record().queueAsWater, c.queueAsWater);
+        EXPECT_EQ(record().redirectToReflection, c.redirectToReflection);
+        EXPECT_EQ(record().mirrorDraw, c.mirrorDraw);
+        EXPECT_EQ(std::memcmp(&record().worldMatrix._11, &c.marker, sizeof(float)), 0) << "world matrix copied";
     }
 }
 
 TEST_F(ClassificationTest, RedirectAndMirrorMarkersLeaveAPendingWaterMarkerAlone) {
     setWorld(250.0f);
     setWorld(-1500.0f);
-    EXPECT_TRUE(effectState.queueAsWater);
-    EXPECT_TRUE(effectState.mirrorDraw);
-    EXPECT_TRUE(effectState.redirectToReflection);
+    EXPECT_TRUE(record().queueAsWater);
+    EXPECT_TRUE(record().mirrorDraw);
+    EXPECT_TRUE(record().redirectToReflection);
     // A plain world clears water and redirection, but the mirror draw stays pending.
     setWorld(1.0f);
-    EXPECT_FALSE(effectState.queueAsWater);
-    EXPECT_FALSE(effectState.redirectToReflection);
-    EXPECT_TRUE(effectState.mirrorDraw);
+    EXPECT_FALSE(record().queueAsWater);
+    EXPECT_FALSE(record().redirectToReflection);
+    EXPECT_TRUE(record().mirrorDraw);
 }
 
 TEST_F(ClassificationTest, DuringTheFogOffPhaseAWorldNeverSwitchesRedirectionOff) {
     for (bool phase : {false, true}) {
         for (float marker : {1.0f, 250.0f}) {
             SCOPED_TRACE(::testing::Message() << "phase " << phase << " marker " << marker);
-            effectState.fogOffPhase = phase;
-            effectState.redirectToReflection = true;
+            record().fogOffPhase = phase;
+            record().redirectToReflection = true;
             setWorld(marker);
-            EXPECT_EQ(effectState.redirectToReflection, phase);
+            EXPECT_EQ(record().redirectToReflection, phase);
         }
     }
 }
@@ -97,18 +99,18 @@ TEST_F(ClassificationTest, ViewAndProjectionAreCopiedAndOtherTransformsRecordNot
     other._11 = 999.0f;
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
-    const StateFields before = stateFields();
+    const StateFields before = stateFields(device);
     for (auto state : {D3DTS_TEXTURE0, static_cast<D3DTRANSFORMSTATETYPE>(257)}) device->SetTransform(state, &other);
-    EXPECT_EQ(effectState.viewMatrix._41, 3.0f);
-    EXPECT_EQ(effectState.projectionMatrix._34, 1.0f);
-    EXPECT_EQ(changedFields(before, stateFields()), noFields);
+    EXPECT_EQ(record().viewMatrix._41, 3.0f);
+    EXPECT_EQ(record().projectionMatrix._34, 1.0f);
+    EXPECT_EQ(changedFields(before, stateFields(device)), noFields);
 }
 
 TEST_F(ClassificationTest, ANullMatrixIsNotReadAndStillReachesTheDevice) {
     runtime.log.clear();
     EXPECT_EQ(device->SetTransform(D3DTS_WORLD, nullptr), D3DERR_INVALIDCALL);
     EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{"device1.SetTransform(256, null)"});
-    EXPECT_FALSE(effectState.queueAsWater);
+    EXPECT_FALSE(record().queueAsWater);
 }
 
 TEST_F(ClassificationTest, RecordingHappensEvenWhenTheDeviceRefusesAndItsResultIsReturned) {
@@ -122,12 +124,12 @@ TEST_F(ClassificationTest, RecordingHappensEvenWhenTheDeviceRefusesAndItsResultI
     EXPECT_EQ(device->SetTexture(3, texture), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetStreamSource(0, vertices, 28), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetIndices(indices, 17), D3DERR_INVALIDCALL);
-    EXPECT_TRUE(effectState.queueAsWater);
-    EXPECT_EQ(effectState.lastBoundTexture, static_cast<IDirect3DBaseTexture8*>(texture));
-    EXPECT_EQ(effectState.currentVertexBuffer, vertices);
-    EXPECT_EQ(effectState.currentStride, 28u);
-    EXPECT_EQ(effectState.currentIndexBuffer, indices);
-    EXPECT_EQ(effectState.currentBaseVertexIndex, 17u);
+    EXPECT_TRUE(record().queueAsWater);
+    EXPECT_EQ(record().lastBoundTexture, static_cast<IDirect3DBaseTexture8*>(texture));
+    EXPECT_EQ(record().currentVertexBuffer, vertices);
+    EXPECT_EQ(record().currentStride, 28u);
+    EXPECT_EQ(record().currentIndexBuffer, indices);
+    EXPECT_EQ(record().currentBaseVertexIndex, 17u);
 }
 
 TEST_F(ClassificationTest, BindingsFollowTheLastCallWhateverItsStageOrStream) {
@@ -135,17 +137,17 @@ TEST_F(ClassificationTest, BindingsFollowTheLastCallWhateverItsStageOrStream) {
     ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &second), D3D_OK);
 
     device->SetTexture(5, texture);
-    EXPECT_EQ(effectState.lastBoundTexture, static_cast<IDirect3DBaseTexture8*>(texture));
-    EXPECT_EQ(effectState.lastBoundTextureStage, 5u);
+    EXPECT_EQ(record().lastBoundTexture, static_cast<IDirect3DBaseTexture8*>(texture));
+    EXPECT_EQ(record().lastBoundTextureStage, 5u);
     device->SetTexture(0, nullptr);
-    EXPECT_EQ(effectState.lastBoundTexture, nullptr);
-    EXPECT_EQ(effectState.lastBoundTextureStage, 0u);
+    EXPECT_EQ(record().lastBoundTexture, nullptr);
+    EXPECT_EQ(record().lastBoundTextureStage, 0u);
 
     device->SetStreamSource(0, vertices, 16);
     device->SetStreamSource(1, second, 24);
-    EXPECT_EQ(effectState.currentVertexBuffer, second);
-    EXPECT_EQ(effectState.currentStreamNumber, 1u);
-    EXPECT_EQ(effectState.currentStride, 24u);
+    EXPECT_EQ(record().currentVertexBuffer, second);
+    EXPECT_EQ(record().currentStreamNumber, 1u);
+    EXPECT_EQ(record().currentStride, 24u);
 }
 
 // Recording calls nothing on the game's objects and takes no reference: the

@@ -14,7 +14,7 @@ protected:
     const std::vector<std::string> setUpCalls = {
         "CreateDevice", "GetDepthStencilSurface", "GetRenderTarget", "GetDesc", "CreatePixelShader",
         "CreateVertexShader", "CreateTexture", "GetSurfaceLevel", "CreateDepthStencilSurface",
-        "SetRenderTarget", "Clear"};
+        "SetRenderTarget", "Clear", "Release"};
 
     std::string pixelShaderLines(const char* name) {
         return std::string("1\nattempting to load ") + name + "\n2\n3\n28\n4\n5\n";
@@ -34,9 +34,12 @@ TEST_F(DeviceCreationTest, SetsTheEffectUpInOrderOnTheRealDevice) {
 
     std::vector<std::string> expected = {
         "d3d1.CreateDevice(0, 1, null, 128, params, ptr)",
-        "device1.GetDepthStencilSurface(&backDepthSurface)",
-        "device1.GetRenderTarget(&backBufferSurface)",
+        "device1.GetDepthStencilSurface(ptr)",
+        "device1.GetRenderTarget(ptr)",
         "depth1.GetDesc(ptr)",
+        // The device's own surfaces are only looked at: the effect keeps none.
+        "backbuffer1.Release()",
+        "depth1.Release()",
         "device1.CreatePixelShader(ptr, &waterPixelShader)",
         "device1.CreatePixelShader(ptr, &nightPixelShader)",
         "device1.CreatePixelShader(ptr, &brightPixelShader)",
@@ -56,28 +59,46 @@ TEST_F(DeviceCreationTest, SetsTheEffectUpInOrderOnTheRealDevice) {
                                 pixelShaderLines("testPS_x2.pso") + pixelShaderLines("testPS_sunset.pso") +
                                 "attempting to load testVS.vso\n");
 
-    // The game holds the interceptor; the device's target was never switched.
-    // The reflection is cleared at its first use.
-    EXPECT_TRUE(effectState.clearReflectionTarget);
+    // The game holds the interceptor; the device's target was never switched,
+    // and its surfaces have the counts the runtime gave them. The reflection
+    // is cleared at its first use.
+    EXPECT_EQ(runtime.device()->backBuffer()->references(), 2u);
+    EXPECT_EQ(runtime.device()->depthSurface()->references(), 2u);
+    EXPECT_TRUE(effect().clearReflectionTarget);
     EXPECT_NE(device, static_cast<IDirect3DDevice8*>(runtime.device()));
     EXPECT_EQ(runtime.device()->renderTarget(), runtime.device()->backBuffer());
-    EXPECT_EQ(runtime.device()->shaders().at(effectState.waterVertexShader).function.size(), 5u);
-    EXPECT_EQ(runtime.device()->shaders().at(effectState.waterVertexShader).declaration,
-              std::vector<DWORD>(std::begin(EffectState::waterVertexDeclaration),
-                                 std::end(EffectState::waterVertexDeclaration)));
-    EXPECT_EQ(effectState.held, EffectHold::everything);
+    EXPECT_EQ(runtime.device()->shaders().at(effect().waterVertexShader).function.size(), 5u);
+    EXPECT_EQ(runtime.device()->shaders().at(effect().waterVertexShader).declaration,
+              std::vector<DWORD>(std::begin(Effect::waterVertexDeclaration),
+                                 std::end(Effect::waterVertexDeclaration)));
+    EXPECT_EQ(effect().objects, EffectObjects::all);
     for (int frame = 0; frame < 29; ++frame)
-        EXPECT_EQ(runtime.nameOf(effectState.normalMaps[frame]), "texture" + std::to_string(frame + 1));
+        EXPECT_EQ(runtime.nameOf(effect().normalMaps[frame]), "texture" + std::to_string(frame + 1));
 }
 
-TEST_F(DeviceCreationTest, EveryBehaviourTheGameAsksForIsReplacedByMixedVertexProcessing) {
+// The game's flags reach the runtime; only its choice of vertex processing
+// (and a pure device, which answers none of the library's questions) becomes
+// mixed vertex processing, which the water pass needs.
+TEST_F(DeviceCreationTest, TheGamesFlagsReachTheRuntimeWithMixedVertexProcessing) {
     IDirect3D8* direct3D = createDirect3D();
-    for (DWORD flags : {D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE, D3DCREATE_MULTITHREADED,
-                        D3DCREATE_FPU_PRESERVE | D3DCREATE_SOFTWARE_VERTEXPROCESSING, DWORD{0}}) {
+    const DWORD mixed = D3DCREATE_MIXED_VERTEXPROCESSING;
+    const std::pair<DWORD, DWORD> cases[] = {
+        {D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE, mixed},
+        {D3DCREATE_SOFTWARE_VERTEXPROCESSING, mixed},
+        {D3DCREATE_MIXED_VERTEXPROCESSING, mixed},
+        {D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, mixed | D3DCREATE_MULTITHREADED},
+        {D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, mixed | D3DCREATE_FPU_PRESERVE},
+        {D3DCREATE_FPU_PRESERVE | D3DCREATE_MULTITHREADED | D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING,
+         mixed | D3DCREATE_FPU_PRESERVE | D3DCREATE_MULTITHREADED},
+        // Flags the library does not know pass as they are.
+        {0x00000200 | D3DCREATE_HARDWARE_VERTEXPROCESSING, mixed | 0x00000200},
+        {0, mixed},
+    };
+    for (const auto& [game, runtimeGets] : cases) {
         D3DPRESENT_PARAMETERS params = presentParameters(64, 64);
         IDirect3DDevice8* device = nullptr;
-        ASSERT_EQ(direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, flags, &params, &device), D3D_OK);
-        EXPECT_EQ(runtime.direct3D()->lastBehaviorFlags, D3DCREATE_MIXED_VERTEXPROCESSING) << flags;
+        ASSERT_EQ(direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, game, &params, &device), D3D_OK);
+        EXPECT_EQ(runtime.direct3D()->lastBehaviorFlags, runtimeGets) << std::hex << game;
     }
 }
 
@@ -87,9 +108,8 @@ TEST_F(DeviceCreationTest, WithoutADepthBufferTheReflectionTakesTheRenderTargetS
     params.EnableAutoDepthStencil = 0;
     IDirect3DDevice8* device = nullptr;
     ASSERT_EQ(direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &device), D3D_OK);
-    EXPECT_EQ(effectState.backDepthSurface, nullptr);
-    EXPECT_EQ(effectState.reflectionWidth, 320u);
-    EXPECT_EQ(effectState.reflectionHeight, 200u);
+    EXPECT_EQ(effect().reflectionWidth, 320u);
+    EXPECT_EQ(effect().reflectionHeight, 200u);
     EXPECT_EQ(takeOutput().substr(0, 2 * sizeof(void*) * 2 + 2 + 8),
               std::string(2 * sizeof(void*), '0') + " " + address(runtime.device()->backBuffer()) + "\n320 200\n");
 }
@@ -111,7 +131,7 @@ TEST_F(DeviceCreationTest, ANullPlaceForTheDeviceGetsTheRuntimesOwnAnswer) {
     runtime.name(&params, "params");
     EXPECT_EQ(direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, nullptr), D3DERR_INVALIDCALL);
     EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{"d3d1.CreateDevice(0, 1, null, 128, params, null)"});
-    EXPECT_EQ(effectState.realDevice, nullptr);
+    EXPECT_EQ(effectDevice(), nullptr);
     EXPECT_EQ(takeOutput(), "");
 }
 
@@ -119,17 +139,14 @@ TEST_F(DeviceCreationTest, ASecondDeviceGivesTheFirstDevicesEffectObjectsBack) {
     IDirect3D8* direct3D = createDirect3D();
     createDevice(direct3D);
     fake::FakeDevice* first = runtime.device();
-    auto* firstReflection = runtime.objectAt(effectState.reflectionTexture);
-    auto* firstFrame = runtime.objectAt(effectState.normalMaps[28]);
-    ULONG backBufferReferences = first->backBuffer()->references();
-
+    auto* firstReflection = runtime.objectAt(effect().reflectionTexture);
+    auto* firstFrame = runtime.objectAt(effect().normalMaps[28]);
     createDevice(direct3D);
     EXPECT_NE(runtime.device(), first);
     EXPECT_FALSE(firstReflection->alive());
     EXPECT_FALSE(firstFrame->alive());
     EXPECT_EQ(first->liveShaders(), 0);
-    EXPECT_EQ(first->backBuffer()->references(), backBufferReferences - 1);
-    EXPECT_EQ(runtime.objectAt(effectState.reflectionTexture)->name(), "texture60");
+    EXPECT_EQ(runtime.objectAt(effect().reflectionTexture)->name(), "texture60");
     EXPECT_TRUE(runtime.violations().empty());
 }
 

@@ -14,9 +14,9 @@ protected:
     // Every object the effect made or took on its device, alive or not.
     std::vector<const fake::FakeObject*> effectObjects() const {
         std::vector<const fake::FakeObject*> objects;
-        for (IDirect3DTexture8* frame : effectState.normalMaps) objects.push_back(runtime.objectAt(frame));
-        objects.push_back(runtime.objectAt(effectState.reflectionTexture));
-        objects.push_back(runtime.objectAt(effectState.reflectionDepthSurface));
+        for (IDirect3DTexture8* frame : effect().normalMaps) objects.push_back(runtime.objectAt(frame));
+        objects.push_back(runtime.objectAt(effect().reflectionTexture));
+        objects.push_back(runtime.objectAt(effect().reflectionDepthSurface));
         return objects;
     }
 
@@ -33,7 +33,7 @@ protected:
         vertices->Release();  // bound, and held by the queued draw below
         setWorld(250.0f);
         ASSERT_EQ(draw(), D3D_OK);
-        ASSERT_EQ(effectState.deferredDrawCount, 1);
+        ASSERT_EQ(effect().deferredDrawCount, 1);
     }
 
     // A frame with one water draw through `interceptor`; true when the effect
@@ -75,9 +75,9 @@ TEST_F(DeviceLifetimeTest, TheGamesLastReleaseDestroysTheDeviceInThatCall) {
     EXPECT_FALSE(real->alive());
     for (const fake::FakeObject* object : objects) EXPECT_FALSE(object->alive()) << object->name();
     EXPECT_EQ(parent->references(), parentReferences - 1);  // the device's reference on its parent
-    EXPECT_EQ(effectState.deferredDrawCount, 0);
-    EXPECT_EQ(effectState.realDevice, nullptr);
-    EXPECT_EQ(effectState.held, EffectHold::nothing);
+    EXPECT_EQ(effect().deferredDrawCount, 0);
+    EXPECT_EQ(effectDevice(), nullptr);
+    EXPECT_EQ(effectDevice(), nullptr);
     EXPECT_EQ(takeOutput(), "");
     EXPECT_TRUE(runtime.violations().empty());
 
@@ -102,7 +102,7 @@ TEST_F(DeviceLifetimeTest, WhatTheGameStillHoldsKeepsTheDeviceAsTheRuntimeDoes) 
     EXPECT_TRUE(real->alive());
     for (const fake::FakeObject* object : objects) EXPECT_FALSE(object->alive()) << object->name();
 
-    EXPECT_EQ(effectState.realDevice, nullptr);
+    EXPECT_EQ(effectDevice(), nullptr);
     EXPECT_EQ(device->AddRef(), 2u);
     EXPECT_EQ(device->Release(), 1u);
     runtime.log.clear();
@@ -126,7 +126,7 @@ TEST_F(DeviceLifetimeTest, TwoDevicesEachActOnTheirOwnInEitherReleaseOrder) {
         IDirect3DDevice8* newer = secondDevice();
         fake::FakeDevice* newerReal = runtime.device();
         ASSERT_NE(olderReal, newerReal);
-        EXPECT_EQ(effectState.realDevice, newerReal);
+        EXPECT_EQ(effectDevice(), newerReal);
         for (auto [interceptor, real] : {std::pair(older, olderReal), std::pair(newer, newerReal)}) {
             const ULONG count = real->references();
             EXPECT_EQ(interceptor->AddRef(), count + 1);
@@ -151,7 +151,7 @@ TEST_F(DeviceLifetimeTest, TwoDevicesEachActOnTheirOwnInEitherReleaseOrder) {
         runtime.log.clear();
         EXPECT_EQ(draw(), D3D_OK);
         EXPECT_EQ(runtime.log.only({"DrawIndexedPrimitive"}).size(), 0u);
-        EXPECT_EQ(effectState.deferredDrawCount, 1);
+        EXPECT_EQ(effect().deferredDrawCount, 1);
 
         // A Reset of the older device leaves the effect alone.
         const std::vector<const fake::FakeObject*> objects = effectObjects();
@@ -161,16 +161,16 @@ TEST_F(DeviceLifetimeTest, TwoDevicesEachActOnTheirOwnInEitherReleaseOrder) {
         EXPECT_EQ(older->Reset(&params), D3D_OK);
         EXPECT_EQ(masked(runtime.log.lines()), std::vector<std::string>{olderReal->name() + ".Reset(ptr)"});
         EXPECT_EQ(takeOutput(), "reset OK\n");
-        EXPECT_EQ(effectState.deferredDrawCount, 1);
+        EXPECT_EQ(effect().deferredDrawCount, 1);
         for (const fake::FakeObject* object : objects) EXPECT_TRUE(object->alive()) << object->name();
         // A Reset of the newer one gives the effect's objects back and rebuilds them there.
         runtime.log.clear();
         EXPECT_EQ(newer->Reset(&params), D3D_OK);
         EXPECT_EQ(masked(runtime.log.only({"Reset"})), std::vector<std::string>{newerReal->name() + ".Reset(ptr)"});
         EXPECT_EQ(takeOutput().rfind("reset OK\n", 0), 0u);
-        EXPECT_EQ(effectState.deferredDrawCount, 0);
-        EXPECT_NE(runtime.objectAt(effectState.reflectionTexture), objects[normalMapFrameCount]);
-        EXPECT_EQ(effectState.held, EffectHold::everything);
+        EXPECT_EQ(effect().deferredDrawCount, 0);
+        EXPECT_NE(runtime.objectAt(effect().reflectionTexture), objects[normalMapFrameCount]);
+        EXPECT_EQ(effect().objects, EffectObjects::all);
         EXPECT_EQ(olderReal->liveShaders(), 0);
         EXPECT_EQ(newerReal->liveShaders(), 5);
 
@@ -186,12 +186,12 @@ TEST_F(DeviceLifetimeTest, TwoDevicesEachActOnTheirOwnInEitherReleaseOrder) {
         second->EndScene();
         EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{secondReal->name() + ".EndScene()"});
         // The effect stays on the newer device, or comes back to the older at its next frame.
-        EXPECT_EQ(effectState.realDevice, newestFirst ? nullptr : newerReal);
+        EXPECT_EQ(effectDevice(), newestFirst ? nullptr : newerReal);
         EXPECT_TRUE(drawsWater(second, secondReal));
-        EXPECT_EQ(effectState.realDevice, secondReal);
+        EXPECT_EQ(effectDevice(), secondReal);
         EXPECT_EQ(second->Release(), 0u);
         EXPECT_FALSE(secondReal->alive());
-        EXPECT_EQ(effectState.realDevice, nullptr);
+        EXPECT_EQ(effectDevice(), nullptr);
     }
     EXPECT_TRUE(runtime.violations().empty());
 }
@@ -206,26 +206,26 @@ TEST_F(DeviceLifetimeTest, TheWaterComesBackToTheMainDeviceAfterAProbeDevice) {
     for (const auto& [what, keptByTexture] : cases) {
         SCOPED_TRACE(what);
         IDirect3DDevice8* main = device;
-        fake::FakeDevice* mainReal = static_cast<fake::FakeDevice*>(effectState.realDevice);
+        fake::FakeDevice* mainReal = static_cast<fake::FakeDevice*>(effectDevice());
         ASSERT_NE(mainReal, nullptr);
         IDirect3DDevice8* probe = secondDevice();
         fake::FakeDevice* probeReal = runtime.device();
-        EXPECT_EQ(effectState.realDevice, probeReal);
+        EXPECT_EQ(effectDevice(), probeReal);
         EXPECT_EQ(mainReal->liveShaders(), 0);  // the effect left the main device for the newest
 
         IDirect3DTexture8* texture = nullptr;
         if (keptByTexture) ASSERT_EQ(probe->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
         EXPECT_EQ(probe->Release(), keptByTexture ? 1u : 0u);
-        EXPECT_EQ(effectState.realDevice, nullptr);
-        EXPECT_EQ(effectState.held, EffectHold::nothing);
+        EXPECT_EQ(effectDevice(), nullptr);
+        EXPECT_EQ(effectDevice(), nullptr);
         EXPECT_EQ(probeReal->liveShaders(), 0);
         if (texture) texture->Release();
         EXPECT_FALSE(probeReal->alive());
 
         takeOutput();
         EXPECT_TRUE(drawsWater(main, mainReal));
-        EXPECT_EQ(effectState.realDevice, mainReal);
-        EXPECT_EQ(effectState.held, EffectHold::everything);
+        EXPECT_EQ(effectDevice(), mainReal);
+        EXPECT_EQ(effect().objects, EffectObjects::all);
         // Set up as at creation, with the main device's own surfaces and size.
         const std::string output = takeOutput();
         EXPECT_EQ(output.rfind(address(mainReal->depthSurface()) + " " + address(mainReal->backBuffer()) +
@@ -267,12 +267,12 @@ TEST_F(DeviceLifetimeTest, TheEffectComesBackOnlyWhenTheDeviceIsReadyForIt) {
         runtime.log.clear();
         c.unready();
         EXPECT_EQ(main->BeginScene(), D3D_OK);
-        EXPECT_EQ(effectState.realDevice, nullptr);
+        EXPECT_EQ(effectDevice(), nullptr);
         EXPECT_EQ(main->EndScene(), D3D_OK);
         EXPECT_EQ(runtime.log.only({"CreatePixelShader"}).size(), 0u);
         c.ready();
         EXPECT_TRUE(drawsWater(main, mainReal));
-        EXPECT_EQ(effectState.realDevice, mainReal);
+        EXPECT_EQ(effectDevice(), mainReal);
     }
     for (IDirect3DSurface8* surface : {backBuffer, depth, offscreen}) surface->Release();
     EXPECT_TRUE(runtime.violations().empty());
@@ -287,11 +287,11 @@ TEST_F(DeviceLifetimeTest, TheEffectComesBackToTheNewestDeviceTheGameStillHolds)
     ASSERT_EQ(secondDevice()->Release(), 0u);
     runtime.log.clear();
     oldest->BeginScene();
-    EXPECT_EQ(effectState.realDevice, nullptr);
+    EXPECT_EQ(effectDevice(), nullptr);
     EXPECT_EQ(runtime.log.size(), 1u);  // the BeginScene alone
     oldest->EndScene();
     EXPECT_TRUE(drawsWater(middle, middleReal));
-    EXPECT_EQ(effectState.realDevice, middleReal);
+    EXPECT_EQ(effectDevice(), middleReal);
     EXPECT_TRUE(runtime.violations().empty());
 }
 
@@ -311,11 +311,11 @@ TEST_F(DeviceLifetimeTest, ARefusedSecondDeviceChangesNothingOfTheEffect) {
     EXPECT_EQ(takeOutput(), "");
     for (const fake::FakeObject* object : objects) EXPECT_TRUE(object->alive()) << object->name();
     EXPECT_EQ(real->liveShaders(), 5);
-    EXPECT_EQ(effectState.realDevice, real);
-    EXPECT_EQ(effectState.held, EffectHold::everything);
+    EXPECT_EQ(effectDevice(), real);
+    EXPECT_EQ(effect().objects, EffectObjects::all);
 
     // The queued water is still drawn by the next pass.
-    ASSERT_EQ(effectState.deferredDrawCount, 1);
+    ASSERT_EQ(effect().deferredDrawCount, 1);
     runtime.log.clear();
     device->SetRenderState(D3DRS_ZENABLE, 1);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);

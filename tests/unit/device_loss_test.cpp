@@ -67,7 +67,7 @@ TEST_F(DeviceLossTest, ResetReportsItsOutcomeAndRebuildsOnlyOnSuccess) {
         EXPECT_EQ(reset(), result);
         EXPECT_EQ(takeOutput(), line);
     }
-    EXPECT_EQ(effectState.held, EffectHold::normalMaps);
+    EXPECT_EQ(effect().objects, EffectObjects::normalMapsOnly);
     EXPECT_EQ(runtime.log.only({"CreateTexture", "CreatePixelShader"}).size(), 0u);
 
     EXPECT_EQ(reset(), D3D_OK);
@@ -78,7 +78,7 @@ TEST_F(DeviceLossTest, ResetReportsItsOutcomeAndRebuildsOnlyOnSuccess) {
                                 "1\nattempting to load testPS_x2.pso\n" + pixel +
                                 "1\nattempting to load testPS_sunset.pso\n" + pixel +
                                 "attempting to load testVS.vso\n");
-    EXPECT_EQ(effectState.held, EffectHold::everything);
+    EXPECT_EQ(effect().objects, EffectObjects::all);
 }
 
 TEST_F(DeviceLossTest, TheReflectionKeepsItsCreationSizeAndIsNotClearedAfterAReset) {
@@ -109,7 +109,7 @@ TEST_F(DeviceLossTest, AWholeLossCycleGivesEveryReferenceBackExactlyOnce) {
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     expectEverythingGivenBack();
     // The normal maps live in the managed pool and stay.
-    for (IDirect3DTexture8* frame : effectState.normalMaps) EXPECT_TRUE(runtime.objectAt(frame)->alive());
+    for (IDirect3DTexture8* frame : effect().normalMaps) EXPECT_TRUE(runtime.objectAt(frame)->alive());
 }
 
 TEST_F(DeviceLossTest, ASecondTestCooperativeLevelGivesNothingBackTwice) {
@@ -123,7 +123,7 @@ TEST_F(DeviceLossTest, ASecondTestCooperativeLevelGivesNothingBackTwice) {
 
 TEST_F(DeviceLossTest, AResetWhileTheObjectsAreHeldGivesThemBackSoTheRealResetSucceeds) {
     EXPECT_EQ(reset(), D3D_OK);
-    EXPECT_EQ(effectState.held, EffectHold::everything);
+    EXPECT_EQ(effect().objects, EffectObjects::all);
     EXPECT_TRUE(runtime.violations().empty());
     device->TestCooperativeLevel();
     expectEverythingGivenBack();
@@ -139,10 +139,10 @@ TEST_F(DeviceLossTest, QueuedWaterIsDroppedWithItsBufferReferences) {
     ULONG before = runtime.objectAt(vertices)->references();
     device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2);
     device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2);
-    EXPECT_EQ(effectState.deferredDrawCount, 2);
+    EXPECT_EQ(effect().deferredDrawCount, 2);
     EXPECT_EQ(runtime.objectAt(vertices)->references(), before + 2);
     device->TestCooperativeLevel();
-    EXPECT_EQ(effectState.deferredDrawCount, 0);
+    EXPECT_EQ(effect().deferredDrawCount, 0);
     // The queue's two: what is left is the game's and the device's.
     EXPECT_EQ(runtime.objectAt(vertices)->references(), before);
     EXPECT_EQ(runtime.objectAt(vertices)->references(), 2u);

@@ -13,21 +13,23 @@ class DrawDeferralTest : public EffectTest {
 protected:
     void fogOff() { device->SetRenderState(D3DRS_FOGENABLE, 0); }
 
-    // The calls of one redirected draw into the reflection, from the switch to
-    // the way back, for the kinds of draw the tests use.
-    static std::vector<std::string> reflectionDraw(UINT primitives, bool mirror, bool clipPlane, bool clipOff) {
+    // The changes of one redirected draw into the reflection, from the switch
+    // to the way back, for the kinds of draw the tests use: each state the
+    // draw changes goes back to the value the device held (here the device's
+    // own defaults), the last changed first, the target and viewport last.
+    static std::vector<std::string> reflectionDraw(UINT primitives, bool mirror, bool clipPlane) {
         std::vector<std::string> lines = {"device1.SetRenderTarget(texture30.level0, surface1)"};
         if (mirror)
             lines.insert(lines.end(), {"device1.SetRenderState(27, 1)", "device1.SetRenderState(19, 2)",
                                        "device1.SetRenderState(20, 2)"});
         if (clipPlane)
             lines.insert(lines.end(), {"device1.SetClipPlane(0, clipPlane)", "device1.SetRenderState(152, 1)"});
-        lines.push_back("device1.DrawIndexedPrimitive(4, 0, 4, 0, " + std::to_string(primitives) + ")");
+        lines.push_back(plainDraw(primitives));
+        if (clipPlane) lines.insert(lines.end(), {"device1.SetRenderState(152, 0)", "device1.SetClipPlane(0, ptr)"});
         if (mirror)
-            lines.insert(lines.end(), {"device1.SetRenderState(19, 5)", "device1.SetRenderState(20, 6)",
+            lines.insert(lines.end(), {"device1.SetRenderState(20, 1)", "device1.SetRenderState(19, 2)",
                                        "device1.SetRenderState(27, 0)"});
-        if (clipOff) lines.push_back("device1.SetRenderState(152, 0)");
-        lines.push_back("device1.SetRenderTarget(backbuffer1, depth1)");
+        lines.insert(lines.end(), {"device1.SetRenderTarget(backbuffer1, depth1)", "device1.SetViewport(ptr)"});
         return lines;
     }
     static std::string plainDraw(UINT primitives) {
@@ -37,27 +39,38 @@ protected:
         lines.push_back(line);
         return lines;
     }
-    // The log of the draw calls alone, without the probe's texture queries.
+    // The log of what the draw sets and draws, without the questions it asks
+    // the device (what is bound, the probe's texture) and the references
+    // those hand out and take back.
     std::vector<std::string> drawLog() {
-        return runtime.log.without({"GetTexture", "GetType", "GetSurfaceLevel", "GetDesc", "Release"});
+        return masked(runtime.log.without({"GetRenderTarget", "GetDepthStencilSurface", "GetViewport", "GetRenderState",
+                                           "GetClipPlane", "GetTexture", "GetType", "GetSurfaceLevel", "GetDesc",
+                                           "AddRef", "Release"}));
     }
 };
 
 TEST_F(DrawDeferralTest, AMirrorDrawSendsTheFullSequenceAndReachesTheReflectionOnly) {
-    effectState.waterColor = {0.5f, 0.5f, 0.5f};  // not dark: fog stays alone
+    record().waterColor = {0.5f, 0.5f, 0.5f};  // not dark: fog stays alone
     device->BeginScene();
     setWorld(-1500.0f);
     runtime.log.clear();
     EXPECT_EQ(draw(), D3D_OK);
-    EXPECT_EQ(runtime.log.lines(),
+    // Each state is read from the device before its first change, and put
+    // back from what was read, the last changed first.
+    EXPECT_EQ(masked(runtime.log.lines()),
               (std::vector<std::string>{
+                  "device1.GetRenderTarget(ptr)", "device1.GetDepthStencilSurface(ptr)", "device1.GetViewport(ptr)",
                   "device1.SetRenderTarget(texture30.level0, surface1)", "device1.Clear(0, null, 2, 0xFFFFFFFF, 1, 0)",
-                  "device1.SetRenderState(27, 1)", "device1.SetRenderState(19, 2)", "device1.SetRenderState(20, 2)",
-                  "device1.SetClipPlane(0, clipPlane)", "device1.SetRenderState(152, 1)",
-                  "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)", "device1.SetRenderState(19, 5)",
-                  "device1.SetRenderState(20, 6)", "device1.SetRenderState(27, 0)", "device1.SetRenderState(152, 0)",
-                  "device1.SetRenderTarget(backbuffer1, depth1)"}));
-    EXPECT_FALSE(effectState.mirrorDraw);
+                  "device1.GetRenderState(27, ptr)", "device1.SetRenderState(27, 1)",
+                  "device1.GetRenderState(19, ptr)", "device1.SetRenderState(19, 2)",
+                  "device1.GetRenderState(20, ptr)", "device1.SetRenderState(20, 2)",
+                  "device1.GetClipPlane(0, ptr)", "device1.SetClipPlane(0, clipPlane)",
+                  "device1.GetRenderState(152, ptr)", "device1.SetRenderState(152, 1)",
+                  "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)", "device1.SetRenderState(152, 0)",
+                  "device1.SetClipPlane(0, ptr)", "device1.SetRenderState(20, 1)", "device1.SetRenderState(19, 2)",
+                  "device1.SetRenderState(27, 0)", "device1.SetRenderTarget(backbuffer1, depth1)",
+                  "device1.SetViewport(ptr)", "backbuffer1.Release()", "depth1.Release()"}));
+    EXPECT_FALSE(record().mirrorDraw);
     const float* plane = reflectionClipPlane;
     EXPECT_EQ(std::vector<float>(plane, plane + 4), (std::vector<float>{0.0f, -1.0f, 0.0f, -9.5f}));
 }
@@ -69,22 +82,25 @@ TEST_F(DrawDeferralTest, DarkWaterAndTheFogVariantsAdjustFogAroundTheReflectionD
         bool sunset, noFog, tiling;
         std::vector<std::string> before, after;
     };
-    device->SetRenderState(D3DRS_FOGCOLOR, 0x80112233);
+    device->SetRenderState(D3DRS_FOGCOLOR, 0x80A1B2C3);
     device->SetRenderState(D3DRS_FOGENABLE, 7);
     const Case cases[] = {
         {"dark", 0.0f, false, false, false, {"device1.SetRenderState(28, 0)"}, {"device1.SetRenderState(28, 7)"}},
+        {"dark sunset", 0.0f, true, false, false,
+         {"device1.SetRenderState(28, 0)", "device1.SetRenderState(34, 0xFF23211B)"},
+         {"device1.SetRenderState(34, 0x80A1B2C3)", "device1.SetRenderState(28, 7)"}},
         {"sunset", 0.125f, true, false, false, {"device1.SetRenderState(34, 0xFF23211B)"},
-         {"device1.SetRenderState(34, 0x80112233)"}},
+         {"device1.SetRenderState(34, 0x80A1B2C3)"}},
         {"no fog", 0.5f, false, true, false, {"device1.SetRenderState(34, 0xFF344448)"},
-         {"device1.SetRenderState(34, 0x80112233)"}},
+         {"device1.SetRenderState(34, 0x80A1B2C3)"}},
         {"tiling", 0.5f, false, false, true, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        effectState.waterColor = {c.red, 0.5f, 0.5f};
-        effectState.sunsetVariant = c.sunset;
-        effectState.noFogVariant = c.noFog;
-        effectState.tilingVariant = c.tiling;
+        record().waterColor = {c.red, 0.5f, 0.5f};
+        record().sunsetVariant = c.sunset;
+        record().noFogVariant = c.noFog;
+        record().tilingVariant = c.tiling;
         setWorld(500.0f);
         runtime.log.clear();
         draw();
@@ -93,15 +109,18 @@ TEST_F(DrawDeferralTest, DarkWaterAndTheFogVariantsAdjustFogAroundTheReflectionD
             expected.insert(expected.end(), {"device1.SetClipPlane(0, clipPlane)", "device1.SetRenderState(152, 1)"});
         expected.insert(expected.end(), c.before.begin(), c.before.end());
         expected.push_back(plainDraw(2));
-        expected.push_back("device1.SetRenderState(152, 0)");  // also under the tiling variant
+        // Fog and its colour back to the game's, then the clip plane as the
+        // device had it: nothing to put back under the tiling variant.
         expected.insert(expected.end(), c.after.begin(), c.after.end());
-        expected.push_back("device1.SetRenderTarget(backbuffer1, depth1)");
-        EXPECT_EQ(runtime.log.lines(), expected);
+        if (!c.tiling)
+            expected.insert(expected.end(), {"device1.SetRenderState(152, 0)", "device1.SetClipPlane(0, ptr)"});
+        expected.insert(expected.end(), {"device1.SetRenderTarget(backbuffer1, depth1)", "device1.SetViewport(ptr)"});
+        EXPECT_EQ(drawLog(), expected);
     }
 }
 
 TEST_F(DrawDeferralTest, TheFogOffPhaseEndsAtTheFirstLargeDrawThatIsNotAMirrorDraw) {
-    effectState.waterColor = {0.5f, 0.5f, 0.5f};
+    record().waterColor = {0.5f, 0.5f, 0.5f};
     struct Case {
         const char* name;
         float marker;
@@ -110,10 +129,10 @@ TEST_F(DrawDeferralTest, TheFogOffPhaseEndsAtTheFirstLargeDrawThatIsNotAMirrorDr
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"12 primitives", 1.0f, 12, true, plus(reflectionDraw(12, false, false, false), plainDraw(12))},
+        {"12 primitives", 1.0f, 12, true, plus(reflectionDraw(12, false, false), plainDraw(12))},
         {"13 primitives", 1.0f, 13, false, {plainDraw(13)}},
         {"13 under a redirect marker", 500.0f, 13, false, {plainDraw(13)}},
-        {"13 as a mirror draw", -1500.0f, 13, true, reflectionDraw(13, true, true, true)},
+        {"13 as a mirror draw", -1500.0f, 13, true, reflectionDraw(13, true, true)},
         {"13 as water", 250.0f, 13, false, {}},
     };
     for (const Case& c : cases) {
@@ -123,15 +142,15 @@ TEST_F(DrawDeferralTest, TheFogOffPhaseEndsAtTheFirstLargeDrawThatIsNotAMirrorDr
         runtime.log.clear();
         EXPECT_EQ(draw(c.primitives), D3D_OK);
         EXPECT_EQ(drawLog(), c.calls);
-        EXPECT_EQ(effectState.fogOffPhase, c.phaseAfter);
-        EXPECT_EQ(effectState.redirectToReflection, c.phaseAfter);
-        effectState.mirrorDraw = false;
+        EXPECT_EQ(record().fogOffPhase, c.phaseAfter);
+        EXPECT_EQ(record().redirectToReflection, c.phaseAfter);
+        record().mirrorDraw = false;
     }
-    EXPECT_EQ(effectState.deferredDrawCount, 1);
+    EXPECT_EQ(effect().deferredDrawCount, 1);
 }
 
 TEST_F(DrawDeferralTest, ARedirectedDrawReturnsTheResultOfItsLastRealDraw) {
-    effectState.waterColor = {0.5f, 0.5f, 0.5f};
+    record().waterColor = {0.5f, 0.5f, 0.5f};
     setWorld(500.0f);
     runtime.scripts.once("DrawIndexedPrimitive", D3DERR_INVALIDCALL);
     EXPECT_EQ(draw(), D3DERR_INVALIDCALL);  // the reflection draw alone
@@ -143,7 +162,7 @@ TEST_F(DrawDeferralTest, ARedirectedDrawReturnsTheResultOfItsLastRealDraw) {
 }
 
 TEST_F(DrawDeferralTest, APendingMirrorDrawSurvivesPlainAndQueuedDraws) {
-    effectState.waterColor = {0.5f, 0.5f, 0.5f};
+    record().waterColor = {0.5f, 0.5f, 0.5f};
     setWorld(-1500.0f);
     setWorld(1.0f);  // clears redirection; the mirror draw stays pending
     EXPECT_EQ(draw(), D3D_OK);
@@ -152,13 +171,13 @@ TEST_F(DrawDeferralTest, APendingMirrorDrawSurvivesPlainAndQueuedDraws) {
     setWorld(500.0f);
     setWorld(250.0f);  // water again: still queued, mirror still pending
     EXPECT_EQ(draw(), D3D_OK);
-    EXPECT_TRUE(effectState.mirrorDraw);
+    EXPECT_TRUE(record().mirrorDraw);
     setWorld(500.0f);
-    effectState.queueAsWater = false;
+    record().queueAsWater = false;
     runtime.log.clear();
     draw();
-    EXPECT_EQ(runtime.log.lines(), reflectionDraw(2, true, true, true));
-    EXPECT_EQ(effectState.deferredDrawCount, 2);
+    EXPECT_EQ(drawLog(), reflectionDraw(2, true, true));
+    EXPECT_EQ(effect().deferredDrawCount, 2);
 }
 
 TEST_F(DrawDeferralTest, AWaterDrawIsQueuedWithTheCurrentBindingsAndMatricesWithoutADraw) {
@@ -177,8 +196,8 @@ TEST_F(DrawDeferralTest, AWaterDrawIsQueuedWithTheCurrentBindingsAndMatricesWith
     // The device is only asked whether the recorded buffers are still bound where recorded.
     EXPECT_EQ(masked(runtime.log.lines()),
               (std::vector<std::string>{"device1.GetStreamSource(1, ptr, ptr)", "device1.GetIndices(ptr, ptr)"}));
-    ASSERT_EQ(effectState.deferredDrawCount, 1);
-    const DeferredWaterDraw& entry = effectState.deferredDraws[0];
+    ASSERT_EQ(effect().deferredDrawCount, 1);
+    const DeferredWaterDraw& entry = effect().deferredDraws[0];
     EXPECT_EQ(entry.vertexBuffer, vertices);
     EXPECT_EQ(entry.indexBuffer, indices);
     EXPECT_EQ(entry.stride, 24u);
@@ -209,7 +228,7 @@ TEST_F(DrawDeferralTest, AWaterDrawThatFindsTheQueueFullIsDrawnAtOnce) {
     runtime.scripts.once("DrawIndexedPrimitive", D3DERR_INVALIDCALL);
     EXPECT_EQ(draw(7), D3DERR_INVALIDCALL);
     EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{plainDraw(7)});
-    EXPECT_EQ(effectState.deferredDrawCount, 50);
+    EXPECT_EQ(effect().deferredDrawCount, 50);
 }
 
 TEST_F(DrawDeferralTest, WhileTheEffectsObjectsAreGivenBackEveryDrawPassesThrough) {
@@ -220,7 +239,7 @@ TEST_F(DrawDeferralTest, WhileTheEffectsObjectsAreGivenBackEveryDrawPassesThroug
         EXPECT_EQ(draw(), D3D_OK);
         EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{plainDraw(2)});
     }
-    EXPECT_EQ(effectState.deferredDrawCount, 0);
+    EXPECT_EQ(effect().deferredDrawCount, 0);
     EXPECT_TRUE(runtime.violations().empty());
 }
 
@@ -251,8 +270,8 @@ protected:
         return m;
     }
 
-    std::string variant() const {
-        const EffectState& s = effectState;
+    std::string variant() {
+        const GameRecord& s = record();
         return std::string(s.brightVariant ? "bright" : "") + (s.sunsetVariant ? "sunset" : "") +
                (s.tilingVariant ? "tiling" : "") + (s.noFogVariant ? "noFog" : "");
     }
@@ -278,13 +297,14 @@ TEST_F(ColourProbeTest, TheWorldScaleCarriesTheColourAndPicksOneVariant) {
             SCOPED_TRACE(::testing::Message() << c.x << " " << c.y << " " << c.z << " angle " << angle);
             probe(scaled(c.x, c.y, c.z, angle));
             EXPECT_EQ(variant(), c.variant);
-            EXPECT_NEAR(effectState.waterColor.r, c.colour.r, 1e-6);
-            EXPECT_NEAR(effectState.waterColor.g, c.colour.g, 1e-6);
-            EXPECT_NEAR(effectState.waterColor.b, c.colour.b, 1e-6);
+            EXPECT_NEAR(record().waterColor.r, c.colour.r, 1e-6);
+            EXPECT_NEAR(record().waterColor.g, c.colour.g, 1e-6);
+            EXPECT_NEAR(record().waterColor.b, c.colour.b, 1e-6);
             // Drawn into the reflection without the clip plane, then into the game's target.
             EXPECT_EQ(runtime.log.only({"SetRenderTarget", "DrawIndexedPrimitive", "SetClipPlane"}),
                       (std::vector<std::string>{"device1.SetRenderTarget(texture30.level0, surface1)", plainDraw(2),
                                                 "device1.SetRenderTarget(backbuffer1, depth1)", plainDraw(2)}));
+            // The probe's arithmetic leaves the game's floating-point state as it was.
         }
     }
 }
@@ -330,8 +350,8 @@ TEST_F(ColourProbeTest, TheProbeLeavesItsResultsAloneWhereItMustNotRun) {
         c.arrange();
         probe(scaled(1.0f, 1.0f, 1.0f));
         EXPECT_EQ(variant(), "bright");
-        EXPECT_EQ(effectState.waterColor.r, 0.25f);
-        EXPECT_EQ(drawLog(), plus(reflectionDraw(2, false, false, false), plainDraw(2)));
+        EXPECT_EQ(record().waterColor.r, 0.25f);
+        EXPECT_EQ(drawLog(), plus(reflectionDraw(2, false, false), plainDraw(2)));
     }
     EXPECT_TRUE(runtime.violations().empty());
 }
@@ -340,7 +360,10 @@ TEST_F(ColourProbeTest, TheProbeAsksTheDeviceAndGivesBackWhatItTook) {
     ULONG before = runtime.objectAt(probeTexture)->references();
     probe(scaled(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(runtime.objectAt(probeTexture)->references(), before);
-    EXPECT_EQ(masked(runtime.log.only({"GetTexture", "GetType", "GetSurfaceLevel", "GetDesc", "Release"})),
+    std::vector<std::string> probeCalls;
+    for (const std::string& line : masked(runtime.log.lines()))
+        if (line.rfind("texture31", 0) == 0 || line == "device1.GetTexture(0, ptr)") probeCalls.push_back(line);
+    EXPECT_EQ(probeCalls,
               (std::vector<std::string>{"device1.GetTexture(0, ptr)", "texture31.GetType()",
                                         "texture31.GetSurfaceLevel(0, ptr)", "texture31.level0.GetDesc(ptr)",
                                         "texture31.level0.Release()", "texture31.Release()"}));

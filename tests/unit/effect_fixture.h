@@ -14,7 +14,7 @@ protected:
         device = createDevice(createDirect3D());
         // The tests here start from a reflection that has been used before;
         // its first use has tests of its own (frame_start_test.cpp).
-        effectState.clearReflectionTarget = false;
+        effect().clearReflectionTarget = false;
         nameEffectFields();
         runtime.name(reflectionClipPlane, "clipPlane");
         takeOutput();
@@ -30,6 +30,8 @@ protected:
         world._44 = 1.0f;
         device->SetTransform(D3DTS_WORLD, &world);
     }
+
+    GameRecord& record() { return recordOf(device); }
 
     HRESULT draw(UINT primitives = 2) { return device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, primitives); }
 

@@ -8,18 +8,19 @@ namespace d3d8water::testing {
 
 namespace {
 
-// Every field of EffectState in declaration order but the first, realDevice
-// (a structured binding must name them all, and exactly them).
-#define EFFECT_STATE_FIELDS(X)                                                                                       \
-    X(held) X(waterVertexShader) X(waterPixelShader) X(nightPixelShader) X(brightPixelShader) X(sunsetPixelShader)   \
+// Every field of GameRecord in declaration order but the first, worldMatrix,
+// and of Effect but the first, device (a structured binding must name them
+// all, and exactly them).
+#define GAME_RECORD_FIELDS(X)                                                                                        \
+    X(viewMatrix) X(projectionMatrix) X(currentVertexBuffer) X(currentStreamNumber) X(currentStride)                 \
+    X(currentIndexBuffer) X(currentBaseVertexIndex) X(lastBoundTexture) X(lastBoundTextureStage) X(gameFogColor)     \
+    X(gameZEnable) X(queueAsWater) X(redirectToReflection) X(mirrorDraw) X(fogOffPhase) X(waterColor)                \
+    X(brightVariant) X(sunsetVariant) X(tilingVariant) X(noFogVariant)
+#define EFFECT_FIELDS(X)                                                                                             \
+    X(objects) X(waterVertexShader) X(waterPixelShader) X(nightPixelShader) X(brightPixelShader) X(sunsetPixelShader) \
     X(normalMaps) X(normalMapFrame) X(reflectionTexture) X(reflectionSurface) X(reflectionDepthSurface)               \
-    X(reflectionWidth) X(reflectionHeight) X(backBufferSurface) X(backDepthSurface) X(worldMatrix) X(viewMatrix)     \
-    X(projectionMatrix) X(currentVertexBuffer) X(currentStreamNumber) X(currentStride) X(currentIndexBuffer)         \
-    X(currentBaseVertexIndex) X(lastBoundTexture) X(lastBoundTextureStage) X(gameFogEnable) X(gameFogColor)          \
-    X(gameZEnable) X(savedVertexShader) X(queueAsWater) X(redirectToReflection) X(mirrorDraw) X(fogOffPhase)         \
-    X(clearReflectionDepth) X(clearReflectionTarget) X(waterColor) X(brightVariant) X(sunsetVariant) X(tilingVariant) \
-    X(noFogVariant) X(deferredDraws) X(deferredDrawCount) X(halfConstant) X(tilingConstant) X(cameraPositionConstant) \
-    X(fogColorConstant) X(waterColorConstant)
+    X(reflectionWidth) X(reflectionHeight) X(clearReflectionDepth) X(clearReflectionTarget) X(deferredDraws)         \
+    X(deferredDrawCount)
 
 // The same for DeferredWaterDraw, after its first field, vertexBuffer.
 #define DEFERRED_DRAW_FIELDS(X)                                                                                      \
@@ -33,11 +34,18 @@ class Reader {
 public:
     explicit Reader(StateFields& fields) : fields_(fields) {}
 
-    void addState(const EffectState& state) {
-        const std::string prefix;
-        const auto& [realDevice EFFECT_STATE_FIELDS(COMMA_NAME)] = state;
-        ADD_FIELD(realDevice)
-        EFFECT_STATE_FIELDS(ADD_FIELD)
+    void addRecord(const GameRecord& record) {
+        const std::string prefix = "record.";
+        const auto& [worldMatrix GAME_RECORD_FIELDS(COMMA_NAME)] = record;
+        ADD_FIELD(worldMatrix)
+        GAME_RECORD_FIELDS(ADD_FIELD)
+    }
+
+    void addEffect(const Effect& effect) {
+        const std::string prefix = "effect.";
+        const auto& [device EFFECT_FIELDS(COMMA_NAME)] = effect;
+        ADD_FIELD(device)
+        EFFECT_FIELDS(ADD_FIELD)
     }
 
 private:
@@ -58,7 +66,7 @@ private:
     template <bool pixel> void add(const std::string& name, const HeldShader<pixel>& shader) {
         add(name, static_cast<DWORD>(shader));
     }
-    void add(const std::string& name, EffectHold hold) { add(name, static_cast<unsigned>(hold)); }
+    void add(const std::string& name, EffectObjects objects) { add(name, static_cast<unsigned>(objects)); }
     void add(const std::string& name, bool value) { add(name, std::string(value ? "true" : "false")); }
     template <class Number> requires std::is_integral_v<Number> void add(const std::string& name, Number value) {
         add(name, std::to_string(value));
@@ -86,13 +94,16 @@ private:
 #undef ADD_FIELD
 #undef COMMA_NAME
 #undef DEFERRED_DRAW_FIELDS
-#undef EFFECT_STATE_FIELDS
+#undef EFFECT_FIELDS
+#undef GAME_RECORD_FIELDS
 
 }  // namespace
 
-StateFields stateFields(const EffectState& state) {
+StateFields stateFields(const GameRecord& record, const Effect& effect) {
     StateFields fields;
-    Reader(fields).addState(state);
+    Reader reader(fields);
+    reader.addRecord(record);
+    reader.addEffect(effect);
     return fields;
 }
 

@@ -29,7 +29,7 @@ TEST_F(FrameStartTest, TheNormalMapFrameAdvancesEvery33MillisecondsAndWraps) {
         os::native::doubles().clock = clock;
         runtime.scripts.once("BeginScene", D3DERR_INVALIDCALL);
         EXPECT_EQ(device->BeginScene(), D3DERR_INVALIDCALL);
-        EXPECT_EQ(effectState.normalMapFrame, frame) << clock;
+        EXPECT_EQ(effect().normalMapFrame, frame) << clock;
     }
 }
 
@@ -39,7 +39,7 @@ TEST_F(FrameStartTest, TheReflectionDepthIsClearedOnceAtTheFirstRedirectedDrawOf
         int clears;
     };
     for (const Case& c : {Case{"DD", 0}, Case{"BDD", 1}, Case{"BDBD", 2}, Case{"BBD", 1}, Case{"B", 0}}) {
-        effectState.clearReflectionDepth = false;
+        effect().clearReflectionDepth = false;
         auto clears = clearsOf(c.script);
         EXPECT_EQ(clears.size(), static_cast<std::size_t>(c.clears)) << c.script;
         for (const auto& line : clears) EXPECT_EQ(line, "device1.Clear(0, null, 2, 0xFFFFFFFF, 1, 0)");
@@ -53,18 +53,18 @@ TEST_F(FrameStartTest, TheFirstRedirectedDrawAfterTheSetUpClearsTheColourAndDept
     };
     for (const Case& c : {Case{"D", {"3"}}, Case{"DD", {"3"}}, Case{"BDD", {"3"}}, Case{"BDBD", {"3", "2"}},
                           Case{"DBD", {"3", "2"}}, Case{"B", {}}}) {
-        effectState.clearReflectionTarget = true;
-        effectState.clearReflectionDepth = false;
+        effect().clearReflectionTarget = true;
+        effect().clearReflectionDepth = false;
         std::vector<std::string> expected;
         for (const std::string& flags : c.clearFlags)
             expected.push_back("device1.Clear(0, null, " + flags + ", 0xFFFFFFFF, 1, 0)");
         EXPECT_EQ(clearsOf(c.script), expected) << c.script;
-        EXPECT_EQ(effectState.clearReflectionTarget, c.clearFlags.empty()) << c.script;
+        EXPECT_EQ(effect().clearReflectionTarget, c.clearFlags.empty()) << c.script;
     }
 }
 
 TEST_F(FrameStartTest, TheFirstClearReachesTheReflectionBeforeTheDraw) {
-    effectState.clearReflectionTarget = true;
+    effect().clearReflectionTarget = true;
     device->BeginScene();
     setWorld(500.0f);
     runtime.log.clear();

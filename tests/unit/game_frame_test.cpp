@@ -15,7 +15,6 @@ class GameFrameTest : public EffectTest {
 protected:
     void SetUp() override {
         EffectTest::SetUp();
-        runtime.name(effectState.waterColorConstant, "waterColorConstant");
         named(view, "view", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -20, 50, 1});
         named(projection, "projection", {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0});
         // The sky object's scale carries the water colour (0.25, 0.5, 0.75).
@@ -53,9 +52,21 @@ protected:
 // `minIndex` (`vertices` of them, from `startIndex`): texture30 is the
 // reflection, texture2 normal-map frame 1, 0x10004 the water vertex shader and
 // 0x10000 the plain water pixel shader.
-std::vector<std::string> waterEntry(UINT minIndex, UINT vertices, UINT startIndex, UINT primitives) {
+std::vector<std::string> waterEntry(UINT minIndex, UINT vertices, UINT startIndex, UINT primitives, bool first) {
     return passEntryCalls({"vb2", 16, "ib2", 4, "texture30", "texture2", 0x10004, 0x10000, false, minIndex, vertices,
-                           startIndex, primitives});
+                           startIndex, primitives},
+                          first);
+}
+
+// The switch into the reflection and, at the end of `changes`, the way back
+// to the game's target and viewport: each read from the device first.
+std::vector<std::string> intoReflection(std::vector<std::string> changes) {
+    std::vector<std::string> lines = {"device1.GetRenderTarget(ptr)", "device1.GetDepthStencilSurface(ptr)",
+                                      "device1.GetViewport(ptr)",
+                                      "device1.SetRenderTarget(texture30.level0, surface1)"};
+    lines.insert(lines.end(), changes.begin(), changes.end());
+    lines.insert(lines.end(), {"device1.SetRenderTarget(backbuffer1, depth1)", "device1.SetViewport(ptr)"});
+    return lines;
 }
 
 TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) {
@@ -116,75 +127,77 @@ TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) 
         "device1.SetTransform(3, projection)",
         "device1.SetRenderState(7, 0)",
         "device1.SetRenderState(34, 0xFF8040C0)",
-        // The sky: into the reflection (depth cleared first in the frame, fog
-        // off around it while the water colour is still dark), the probe, then
-        // into the game's target.
+        // The fog-off phase begins; the sky's bindings.
         "device1.SetRenderState(28, 0)",
         "device1.SetTexture(0, texture31)",
         "device1.SetStreamSource(0, vb1, 24)",
         "device1.SetIndices(ib1, 0)",
         "device1.SetTransform(256, skyWorld)",
-        "device1.SetRenderTarget(texture30.level0, surface1)",
-        "device1.Clear(0, null, 2, 0xFFFFFFFF, 1, 0)",
-        "device1.SetRenderState(28, 0)",
-        "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
-        "device1.SetRenderState(28, 0)",
-        "device1.SetRenderTarget(backbuffer1, depth1)",
-        "device1.GetTexture(0, ptr)",
-        "texture31.GetType()",
-        "texture31.GetSurfaceLevel(0, ptr)",
-        "texture31.level0.GetDesc(ptr)",
-        "texture31.level0.Release()",
-        "texture31.Release()",
-        "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
-        // The ground ends the phase and is drawn plainly.
-        "device1.SetTexture(0, texture32)",
-        "device1.SetTransform(256, plainWorld)",
-        "device1.DrawIndexedPrimitive(4, 0, 100, 0, 200)",
-        "device1.SetRenderState(28, 1)",
-        // The mirror draw: additive blending and the clip plane, reflection only.
-        "device1.SetTransform(256, mirrorWorld)",
-        "device1.SetRenderTarget(texture30.level0, surface1)",
-        "device1.SetRenderState(27, 1)",
-        "device1.SetRenderState(19, 2)",
-        "device1.SetRenderState(20, 2)",
-        "device1.SetClipPlane(0, clipPlane)",
-        "device1.SetRenderState(152, 1)",
-        "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
-        "device1.SetRenderState(19, 5)",
-        "device1.SetRenderState(20, 6)",
-        "device1.SetRenderState(27, 0)",
-        "device1.SetRenderState(152, 0)",
-        "device1.SetRenderTarget(backbuffer1, depth1)",
-        // The reflected draw: the clip plane, reflection only.
-        "device1.SetTransform(256, reflectedWorld)",
-        "device1.SetRenderTarget(texture30.level0, surface1)",
-        "device1.SetClipPlane(0, clipPlane)",
-        "device1.SetRenderState(152, 1)",
-        "device1.DrawIndexedPrimitive(4, 0, 8, 0, 6)",
-        "device1.SetRenderState(152, 0)",
-        "device1.SetRenderTarget(backbuffer1, depth1)",
-        // Two water draws queued, each holding its buffers, taken from the device.
-        "device1.SetStreamSource(0, vb2, 16)",
-        "device1.SetIndices(ib2, 4)",
-        "device1.SetTransform(256, waterWorld1)",
-        "device1.GetStreamSource(0, ptr, ptr)",
-        "device1.GetIndices(ptr, ptr)",
-        "device1.SetTransform(256, waterWorld2)",
-        "device1.GetStreamSource(0, ptr, ptr)",
-        "device1.GetIndices(ptr, ptr)",
-        // Depth on; blending on runs the water pass first: both entries as
-        // lists, then the game's vertex shader and fog back.
-        "device1.SetRenderState(7, 1)",
     };
-    for (const auto& lines : {passSetUpCalls(), waterEntry(0, 10, 0, 8), waterEntry(10, 6, 24, 4),
-                              passWindDownCalls(gameShader, 1)})
+    // The sky: into the reflection (depth cleared first in the frame, fog off
+    // while the water colour is still dark, then the game's fog back), the
+    // probe, then into the game's target.
+    for (const auto& lines : {intoReflection({"device1.Clear(0, null, 2, 0xFFFFFFFF, 1, 0)",
+                                              "device1.GetRenderState(28, ptr)", "device1.SetRenderState(28, 0)",
+                                              "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
+                                              "device1.SetRenderState(28, 0)"}),
+                              std::vector<std::string>{
+                                  "device1.GetTexture(0, ptr)",
+                                  "texture31.GetType()",
+                                  "texture31.GetSurfaceLevel(0, ptr)",
+                                  "texture31.level0.GetDesc(ptr)",
+                                  "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
+                                  // The ground ends the phase and is drawn plainly.
+                                  "device1.SetTexture(0, texture32)",
+                                  "device1.SetTransform(256, plainWorld)",
+                                  "device1.DrawIndexedPrimitive(4, 0, 100, 0, 200)",
+                                  "device1.SetRenderState(28, 1)",
+                                  "device1.SetTransform(256, mirrorWorld)",
+                              },
+                              // The mirror draw: additive blending and the clip plane, reflection only,
+                              // every state then as the game had it.
+                              intoReflection({"device1.GetRenderState(27, ptr)", "device1.SetRenderState(27, 1)",
+                                              "device1.GetRenderState(19, ptr)", "device1.SetRenderState(19, 2)",
+                                              "device1.GetRenderState(20, ptr)", "device1.SetRenderState(20, 2)",
+                                              "device1.GetClipPlane(0, ptr)", "device1.SetClipPlane(0, clipPlane)",
+                                              "device1.GetRenderState(152, ptr)", "device1.SetRenderState(152, 1)",
+                                              "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)",
+                                              "device1.SetRenderState(152, 0)", "device1.SetClipPlane(0, ptr)",
+                                              "device1.SetRenderState(20, 1)", "device1.SetRenderState(19, 2)",
+                                              "device1.SetRenderState(27, 0)"}),
+                              std::vector<std::string>{"device1.SetTransform(256, reflectedWorld)"},
+                              // The reflected draw: the clip plane, reflection only.
+                              intoReflection({"device1.GetClipPlane(0, ptr)", "device1.SetClipPlane(0, clipPlane)",
+                                              "device1.GetRenderState(152, ptr)", "device1.SetRenderState(152, 1)",
+                                              "device1.DrawIndexedPrimitive(4, 0, 8, 0, 6)",
+                                              "device1.SetRenderState(152, 0)", "device1.SetClipPlane(0, ptr)"}),
+                              std::vector<std::string>{
+                                  // Two water draws queued, each holding its buffers, taken from the device.
+                                  "device1.SetStreamSource(0, vb2, 16)",
+                                  "device1.SetIndices(ib2, 4)",
+                                  "device1.SetTransform(256, waterWorld1)",
+                                  "device1.GetStreamSource(0, ptr, ptr)",
+                                  "device1.GetIndices(ptr, ptr)",
+                                  "device1.SetTransform(256, waterWorld2)",
+                                  "device1.GetStreamSource(0, ptr, ptr)",
+                                  "device1.GetIndices(ptr, ptr)",
+                                  // Depth on; blending on runs the water pass first: both
+                                  // entries as lists, then the device as the game had it.
+                                  "device1.SetRenderState(7, 1)",
+                              }})
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    DeviceBefore before;
+    before.stream = "vb2";
+    before.stride = 16;
+    before.indices = "ib2";
+    before.baseVertexIndex = 4;
+    before.texture0 = "texture32";
+    before.vertexShader = gameShader;
+    before.fog = 1;
+    for (const auto& lines : {passSetUpCalls(), waterEntry(0, 10, 0, 8, true), waterEntry(10, 6, 24, 4, false),
+                              passWindDownCalls(before)})
         expected.insert(expected.end(), lines.begin(), lines.end());
     expected.insert(expected.end(), {
-        "vb2.Release()",
-        "ib2.Release()",
-        "vb2.Release()",
-        "ib2.Release()",
         "device1.SetRenderState(27, 1)",
         // The rest of the frame passes through.
         "device1.SetTexture(0, texture32)",
@@ -197,14 +210,25 @@ TEST_F(GameFrameTest, AWholeFrameReachesTheDeviceAndTheOutputExactlyAsExpected) 
         "device1.Present(null, null, null, null)",
     });
 
-    EXPECT_THAT(masked(runtime.log.lines()), ::testing::ElementsAreArray(expected));
+    // The references the library takes to read and put back are all given
+    // back within their call: every object's count is the runtime's.
+    EXPECT_THAT(masked(runtime.log.without({"AddRef", "Release"})), ::testing::ElementsAreArray(expected));
+
     EXPECT_EQ(takeOutput(),
               "PS\n"
               "waterColor: 0.25, 0.5, 0.75\n"
               "PS\n"
               "waterColor: 0.25, 0.5, 0.75\n");
     EXPECT_EQ(results, std::vector<HRESULT>(results.size(), D3D_OK));
-    EXPECT_EQ(effectState.deferredDrawCount, 0);
+    const fake::FakeDevice& real = *runtime.device();
+    for (const void* game : std::initializer_list<const void*>{skyTexture, groundTexture, sceneVertices, sceneIndices,
+                                                               waterVertices, waterIndices}) {
+        const fake::FakeObject& object = *runtime.objectAt(game);
+        EXPECT_EQ(object.references(), 1 + real.heldOn(object)) << object.name();
+    }
+    for (const fake::FakeObject* own : {real.backBuffer(), real.depthSurface()})
+        EXPECT_EQ(own->references(), real.heldOn(*own)) << own->name();
+    EXPECT_EQ(effect().deferredDrawCount, 0);
     EXPECT_TRUE(runtime.violations().empty());
 }
 

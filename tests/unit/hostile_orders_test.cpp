@@ -60,18 +60,12 @@ TEST_F(HostileOrderTest, AWaterDrawQueuesOnlyBuffersThatAreStillBound) {
              buffer->Release();
              return buffer;
          }},
-        {"a water pass bound the queued draw's buffer in its place",
+        {"the device unbound it where the library does not see (a state block)",
          [this] {
-             IDirect3DIndexBuffer8* queued = indexBuffer();
-             device->SetIndices(queued, 0);
-             EXPECT_EQ(water(), D3D_OK);
              IDirect3DIndexBuffer8* buffer = indexBuffer();
              device->SetIndices(buffer, 0);
              buffer->Release();
-             device->SetRenderState(D3DRS_ZENABLE, 1);
-             device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-             EXPECT_EQ(runtime.device()->indices().first, queued);
-             queued->Release();
+             runtime.device()->impl_SetIndices(nullptr, 0);
              return buffer;
          }},
     };
@@ -80,9 +74,10 @@ TEST_F(HostileOrderTest, AWaterDrawQueuesOnlyBuffersThatAreStillBound) {
         IDirect3DIndexBuffer8* buffer = c.letGo();
         EXPECT_FALSE(alive(buffer));
         EXPECT_EQ(water(), D3D_OK);
-        ASSERT_EQ(effectState.deferredDrawCount, 1);
-        EXPECT_EQ(effectState.deferredDraws[0].indexBuffer, nullptr);
+        ASSERT_EQ(effect().deferredDrawCount, 1);
+        EXPECT_EQ(effect().deferredDraws[0].indexBuffer, nullptr);
         // Drawn without it: the pass binds no index buffer, and nothing is left to give back.
+        device->SetRenderState(D3DRS_ZENABLE, 1);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
         EXPECT_EQ(runtime.device()->indices().first, nullptr);
         device->TestCooperativeLevel();
@@ -92,37 +87,52 @@ TEST_F(HostileOrderTest, AWaterDrawQueuesOnlyBuffersThatAreStillBound) {
     EXPECT_TRUE(runtime.violations().empty());
 }
 
-// A Reset whose surface queries the runtime refuses: whatever they wrote
-// through the pointer is neither kept nor given back later.
+// A Reset whose surface queries the runtime refuses: the line shows no
+// surface there, and whatever the query wrote through the pointer is neither
+// used nor given back.
 TEST_F(HostileOrderTest, ARefusedSurfaceQueryAtResetLeavesNoSurfaceBehind) {
     for (const char* query : {"GetRenderTarget", "GetDepthStencilSurface"}) {
         SCOPED_TRACE(query);
         device->TestCooperativeLevel();
         runtime.scripts.once(query, D3DERR_INVALIDCALL);
         D3DPRESENT_PARAMETERS params = presentParameters(640, 480);
+        takeOutput();
         ASSERT_EQ(device->Reset(&params), D3D_OK);
+        const fake::FakeDevice& real = *runtime.device();
+        const std::string none(2 * sizeof(void*), '0');
         const bool renderTarget = std::string(query) == "GetRenderTarget";
-        EXPECT_EQ(renderTarget ? effectState.backBufferSurface : effectState.backDepthSurface, nullptr);
-        EXPECT_NE(renderTarget ? effectState.backDepthSurface : effectState.backBufferSurface, nullptr);
-        device->TestCooperativeLevel();
-        D3DPRESENT_PARAMETERS again = presentParameters(640, 480);
-        ASSERT_EQ(device->Reset(&again), D3D_OK);
+        EXPECT_EQ(takeOutput().rfind("reset OK\n" + (renderTarget ? address(real.depthSurface()) : none) + " " +
+                                         (renderTarget ? none : address(real.backBuffer())) + "\n",
+                                     0),
+                  0u);
+        EXPECT_EQ(real.backBuffer()->references(), 2u);
+        EXPECT_EQ(real.depthSurface()->references(), 2u);
     }
     EXPECT_TRUE(runtime.violations().empty());
 }
 
-// Without the game's render target to go back to, a reflected draw would leave
-// the game drawing into the reflection: it passes on plainly instead.
+// A device that will not say what it draws into: a reflected draw cannot come
+// back to the game's target, so it never leaves it. It passes on plainly.
 TEST_F(HostileOrderTest, WithoutTheGamesTargetAReflectedDrawPassesOnPlainly) {
-    device->TestCooperativeLevel();
-    runtime.scripts.once("GetRenderTarget", D3DERR_INVALIDCALL);
-    D3DPRESENT_PARAMETERS params = presentParameters(640, 480);
-    ASSERT_EQ(device->Reset(&params), D3D_OK);
-    world(500.0f);
-    runtime.log.clear();
-    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
-    EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{"device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)"});
-    EXPECT_EQ(runtime.device()->renderTarget(), runtime.device()->backBuffer());
+    for (const char* refused : {"GetRenderTarget", "GetViewport", "SetRenderTarget"}) {
+        SCOPED_TRACE(refused);
+        world(500.0f);
+        device->BeginScene();
+        runtime.scripts.once(refused, D3DERR_INVALIDCALL);
+        runtime.log.clear();
+        EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+        EXPECT_EQ(runtime.log.only({"SetRenderTarget", "Clear", "SetRenderState", "DrawIndexedPrimitive"}),
+                  std::string(refused) == "SetRenderTarget"
+                      ? (std::vector<std::string>{"device1.SetRenderTarget(texture30.level0, surface1)",
+                                                  "device1.SetRenderTarget(backbuffer1, depth1)",
+                                                  "device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)"})
+                      : std::vector<std::string>{"device1.DrawIndexedPrimitive(4, 0, 4, 0, 2)"});
+        EXPECT_EQ(runtime.device()->renderTarget(), runtime.device()->backBuffer());
+        // The clear the switch owed waits for a switch that takes.
+        EXPECT_TRUE(effect().clearReflectionDepth);
+        device->EndScene();
+    }
+    EXPECT_TRUE(runtime.violations().empty());
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(InterceptionTest, CreateDeviceHandsOutADeviceInterceptorAndEachActsOnItsO
     IDirect3DDevice8* second = createDevice(direct3D);
     EXPECT_NE(dynamic_cast<DeviceInterceptor*>(first), nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(effectState.realDevice, runtime.device());  // the effect is on the newest
+    EXPECT_EQ(effectDevice(), runtime.device());  // the effect is on the newest
     runtime.log.clear();
     first->EndScene();
     second->EndScene();
@@ -137,7 +137,7 @@ TEST_F(InterceptionTest, AFailedCreateDeviceReturnsTheRealResultAndNoDevice) {
     IDirect3DDevice8* device = marker;
     EXPECT_EQ(direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &device), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(device, nullptr);
-    EXPECT_EQ(effectState.realDevice, nullptr);
+    EXPECT_EQ(effectDevice(), nullptr);
 }
 
 TEST_F(InterceptionTest, DrawPrimitiveUnderAWaterMarkerIsDrawnAtOnce) {

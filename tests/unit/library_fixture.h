@@ -13,10 +13,11 @@
 #include "diagnostics/diagnostic_log.h"
 #include "effect_state_fields.h"
 #include "fake/fake_runtime.h"
+#include "interception/device_interceptor.h"
 #include "interception/direct3d_create.h"
 #include "platform/os_native.h"
+#include "resources/effect_life.h"
 #include "test_assets.h"
-#include "water/effect_state.h"
 
 namespace d3d8water::testing {
 
@@ -25,9 +26,10 @@ struct CleanProcess {
     CleanProcess() { reset(); }
     ~CleanProcess() { reset(); }
     static void reset() {
-        // A fresh record in the old one's place. What the old one held is not
-        // given back: the runtime it came from may be gone already.
-        new (&effectState) EffectState();
+        // The effect on no device, in a fresh place. What it held is not given
+        // back: the runtime it came from may be gone already. (The interceptors
+        // of earlier tests still point to it, but no test calls them again.)
+        new (&effectLife) EffectLife();
         os::native::reset();
         diagnosticLog.redirect(nullptr);
     }
@@ -65,11 +67,18 @@ public:
     }
 
 protected:
+    // The one effect, where it lives whichever device it is on.
+    static Effect& effect() { return effectLife.storage.effect; }
+    // The real device the effect is on; null while it is on none.
+    static IDirect3DDevice8* effectDevice() { return effectLife.place ? effect().device : nullptr; }
+    // The game's record and the effect of a device the test holds through the library.
+    static DeviceInterceptor& interceptorOf(IDirect3DDevice8* device) { return *static_cast<DeviceInterceptor*>(device); }
+    static GameRecord& recordOf(IDirect3DDevice8* device) { return interceptorOf(device).record(); }
+    static Effect* effectOf(IDirect3DDevice8* device) { return interceptorOf(device).effect(); }
+
     // Log names for the effect's own fields, whose addresses the library passes.
     void nameEffectFields() {
-        EffectState& s = effectState;
-        runtime.name(&s.backDepthSurface, "&backDepthSurface");
-        runtime.name(&s.backBufferSurface, "&backBufferSurface");
+        Effect& s = effect();
         runtime.name(&s.reflectionTexture, "&reflectionTexture");
         runtime.name(&s.reflectionSurface, "&reflectionSurface");
         runtime.name(&s.reflectionDepthSurface, "&reflectionDepthSurface");
@@ -78,20 +87,17 @@ protected:
         runtime.name(&s.brightPixelShader, "&brightPixelShader");
         runtime.name(&s.sunsetPixelShader, "&sunsetPixelShader");
         runtime.name(&s.waterVertexShader, "&waterVertexShader");
-        runtime.name(&s.savedVertexShader, "&savedVertexShader");
-        runtime.name(EffectState::waterVertexDeclaration, "waterVertexDeclaration");
-        runtime.name(s.halfConstant, "halfConstant");
-        runtime.name(s.tilingConstant, "tilingConstant");
-        runtime.name(s.cameraPositionConstant, "cameraPositionConstant");
-        runtime.name(s.fogColorConstant, "fogColorConstant");
-        runtime.name(&s.waterColor, "waterColor");
+        runtime.name(Effect::waterVertexDeclaration, "waterVertexDeclaration");
         for (int i = 0; i < normalMapFrameCount; ++i)
             runtime.name(&s.normalMaps[i], "&normalMaps[" + std::to_string(i) + "]");
     }
 
-    // EffectState field by field as it stands, for "nothing changed" checks:
-    // EXPECT_EQ(changedFields(before, stateFields()), noFields) names any that did.
-    static StateFields stateFields() { return testing::stateFields(effectState); }
+    // A device's record and the effect field by field as they stand, for
+    // "nothing changed" checks: EXPECT_EQ(changedFields(before,
+    // stateFields(device)), noFields) names any that did.
+    static StateFields stateFields(IDirect3DDevice8* device) {
+        return testing::stateFields(recordOf(device), effect());
+    }
     inline static const std::vector<std::string> noFields;
 
     // The log with every pointer that has no name shown as "ptr".

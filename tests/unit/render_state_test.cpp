@@ -40,24 +40,27 @@ TEST_F(RenderStateTest, TheWaterPassRunsOnlyForAlphaBlendingExactlyOneWithDepthE
                                               << ", alpha blend " << alpha);
             const bool pass = alpha == 1 && depth.value_or(0) != 0;
             queueWater();
-            const int queued = effectState.deferredDrawCount;
+            const int queued = effect().deferredDrawCount;
             runtime.log.clear();
             EXPECT_EQ(device->SetRenderState(D3DRS_ALPHABLENDENABLE, alpha), D3D_OK);
             std::vector<std::string> expected;
             if (pass) {
-                // The pass's set-up, its draws, and its last call, the fog put back.
-                expected = passSetUpCalls();
+                // The pass's set-up, its draws, and the fog and vertex
+                // processing put back as they were.
+                expected = {call(D3DRS_FOGENABLE, 0), call(D3DRS_SOFTWAREVERTEXPROCESSING, 0),
+                            "device1.GetVertexShader(ptr)"};
                 for (int i = 0; i < queued; i += 2)
                     expected.insert(expected.end(), {"device1.DrawIndexedPrimitive(4, 0, 4, 0, 3)",
                                                      "device1.DrawIndexedPrimitive(4, 0, 4, 0, 5)"});
-                expected.push_back(passWindDownCalls(0, 1).back());
+                expected.insert(expected.end(),
+                                {call(D3DRS_SOFTWAREVERTEXPROCESSING, 0), call(D3DRS_FOGENABLE, 0)});
             }
             expected.push_back(call(D3DRS_ALPHABLENDENABLE, alpha));  // the game's call, last
-            EXPECT_EQ(pass ? runtime.log.only({"GetVertexShader", "DrawIndexedPrimitive", "SetRenderState"})
-                           : runtime.log.lines(),
+            EXPECT_EQ(masked(pass ? runtime.log.only({"GetVertexShader", "DrawIndexedPrimitive", "SetRenderState"})
+                                  : runtime.log.lines()),
                       expected);
             EXPECT_EQ(runtime.log.lines().back(), expected.back());
-            EXPECT_EQ(effectState.deferredDrawCount, pass ? 0 : queued);
+            EXPECT_EQ(effect().deferredDrawCount, pass ? 0 : queued);
             EXPECT_EQ(takeOutput().empty(), !pass);
         }
     }
@@ -70,8 +73,13 @@ TEST_F(RenderStateTest, EveryQualifyingCallRunsAWholePass) {
     takeOutput();
     runtime.log.clear();
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    EXPECT_EQ(runtime.log.lines(), joined({passSetUpCalls(), passWindDownCalls(0, 1), {call(D3DRS_ALPHABLENDENABLE, 1)}}));
+    // The queue is empty: the pass has nothing to draw and changes nothing.
+    EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{call(D3DRS_ALPHABLENDENABLE, 1)});
     EXPECT_EQ(takeOutput(), "");
+    queueWater();
+    runtime.log.clear();
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    EXPECT_EQ(runtime.log.only({"DrawIndexedPrimitive"}).size(), 2u) << "every qualifying call with water queued";
 }
 
 TEST_F(RenderStateTest, NoPassRunsWhileTheEffectsObjectsAreGivenBack) {
@@ -97,7 +105,7 @@ TEST_F(RenderStateTest, TheGameGetsTheResultOfItsOwnCallWhateverThePassMet) {
         const char* name;
         D3DRENDERSTATETYPE state;
         DWORD value;
-        HRESULT passCalls;  // the result of each of the pass's own SetRenderState calls
+        HRESULT passCalls;  // the result of each of the pass's four own SetRenderState calls
         HRESULT gameCall;
     };
     const HRESULT failed = D3DERR_INVALIDCALL;
@@ -117,7 +125,7 @@ TEST_F(RenderStateTest, TheGameGetsTheResultOfItsOwnCallWhateverThePassMet) {
         const bool pass = c.state == D3DRS_ALPHABLENDENABLE && c.value == 1;
         // Everything the pass could meet fails; the game's own call answers c.gameCall.
         if (pass) {
-            for (int i = 0; i < 3; ++i) runtime.scripts.once("SetRenderState", c.passCalls);
+            for (int i = 0; i < 4; ++i) runtime.scripts.once("SetRenderState", c.passCalls);
             for (const char* method : {"DrawIndexedPrimitive", "SetVertexShader", "SetPixelShader", "SetTexture",
                                        "SetVertexShaderConstant", "GetVertexShader"})
                 runtime.scripts.always(method, failed);
@@ -128,24 +136,23 @@ TEST_F(RenderStateTest, TheGameGetsTheResultOfItsOwnCallWhateverThePassMet) {
         takeOutput();
     }
     // Recorded even where the device refused.
-    EXPECT_EQ(effectState.gameFogColor, 0xFF102030u);
-    EXPECT_EQ(effectState.gameZEnable, 1u);
+    EXPECT_EQ(record().gameFogColor, 0xFF102030u);
+    EXPECT_EQ(record().gameZEnable, 1u);
 }
 
-TEST_F(RenderStateTest, FogEnableIsRecordedAsSetAndSwitchesTheFogOffPhase) {
+TEST_F(RenderStateTest, FogEnableSwitchesTheFogOffPhase) {
     struct Case {
         DWORD value;
         bool phase;
     };
     for (const Case& c : {Case{0, true}, Case{5, false}, Case{1, false}, Case{0, true}}) {
         SCOPED_TRACE(c.value);
-        effectState.fogOffPhase = effectState.redirectToReflection = !c.phase;
+        record().fogOffPhase = record().redirectToReflection = !c.phase;
         runtime.log.clear();
         EXPECT_EQ(device->SetRenderState(D3DRS_FOGENABLE, c.value), D3D_OK);
         EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{call(D3DRS_FOGENABLE, c.value)});
-        EXPECT_EQ(effectState.gameFogEnable, c.value);
-        EXPECT_EQ(effectState.fogOffPhase, c.phase);
-        EXPECT_EQ(effectState.redirectToReflection, c.phase);
+        EXPECT_EQ(record().fogOffPhase, c.phase);
+        EXPECT_EQ(record().redirectToReflection, c.phase);
     }
 }
 
@@ -154,7 +161,7 @@ TEST_F(RenderStateTest, FogColourIsRecordedWholeWithItsAlpha) {
         SCOPED_TRACE(::testing::Message() << std::hex << colour);
         runtime.log.clear();
         device->SetRenderState(D3DRS_FOGCOLOR, colour);
-        EXPECT_EQ(effectState.gameFogColor, colour);
+        EXPECT_EQ(record().gameFogColor, colour);
         EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{call(D3DRS_FOGCOLOR, colour)});
     }
 }
@@ -167,12 +174,12 @@ TEST_F(RenderStateTest, OtherStatesAreOnlyForwarded) {
                                          D3DRS_ALPHATESTENABLE, D3DRS_DITHERENABLE};
     for (D3DRENDERSTATETYPE state : states) {
         SCOPED_TRACE(state);
-        const StateFields before = stateFields();
+        const StateFields before = stateFields(device);
         runtime.log.clear();
         runtime.scripts.once("SetRenderState", D3DERR_INVALIDCALL);
         EXPECT_EQ(device->SetRenderState(state, 1), D3DERR_INVALIDCALL);
         EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{call(state, 1)});
-        EXPECT_EQ(changedFields(before, stateFields()), noFields);
+        EXPECT_EQ(changedFields(before, stateFields(device)), noFields);
     }
 }
 

@@ -49,6 +49,7 @@ protected:
         takeOutput();
         runtime.log.clear();
     }
+    IDirect3DDevice8* realDevice() const { return runtime.device(); }
 };
 
 TEST_F(ShaderLoadingTest, APixelShaderLoadWritesItsProgressLines) {
@@ -56,7 +57,7 @@ TEST_F(ShaderLoadingTest, APixelShaderLoadWritesItsProgressLines) {
     big.resize(1234, 0);  // trailing bytes after the end token
     assets.write("testPS.pso", big);
     HeldPixelShader handle;
-    loadPixelShader("testPS.pso", handle);
+    EXPECT_FALSE(loadPixelShader(realDevice(), "testPS.pso", handle));
     EXPECT_EQ(takeOutput(), "1\nattempting to load testPS.pso\n2\n3\n1234\n4\n5\n");
     EXPECT_NE(handle, 0u);
     EXPECT_EQ(runtime.device()->shaders().at(handle).function.size(), 7u);
@@ -67,9 +68,9 @@ TEST_F(ShaderLoadingTest, ARefusedShaderWritesItsErrorAndLoadingGoesOn) {
     runtime.scripts.once("CreateVertexShader", D3DERR_INVALIDCALL);
     HeldPixelShader pixel;
     HeldVertexShader vertex;
-    loadPixelShader("testPS.pso", pixel);
-    loadPixelShader("testPS_night.pso", pixel);
-    loadVertexShader("testVS.vso", vertex);
+    loadPixelShader(realDevice(), "testPS.pso", pixel);
+    loadPixelShader(realDevice(), "testPS_night.pso", pixel);
+    loadVertexShader(realDevice(), "testVS.vso", vertex);
     EXPECT_EQ(takeOutput(),
               "1\nattempting to load testPS.pso\n2\n3\n28\nError creating shader\n4\n5\n"
               "1\nattempting to load testPS_night.pso\n2\n3\n28\n4\n5\n"
@@ -88,12 +89,32 @@ TEST_F(ShaderLoadingTest, AStreamWithoutItsEndIsNeverHandedToThePlatform) {
     for (const auto& bytes : broken) {
         assets.write("testVS.vso", bytes);
         HeldVertexShader handle;
-        loadVertexShader("testVS.vso", handle);
+        loadVertexShader(realDevice(), "testVS.vso", handle);
         EXPECT_EQ(takeOutput(), "attempting to load testVS.vso\nError creating shader\n");
         EXPECT_EQ(handle, 0u);
     }
     EXPECT_EQ(runtime.log.only({"CreateVertexShader"}).size(), 0u);
     EXPECT_TRUE(runtime.violations().empty());
+}
+
+// A file that does not open is reported to the caller, which decides whether
+// the game ends (at the set-up) or the effect stays off (at a return); the
+// load stops at the line that names the file.
+TEST_F(ShaderLoadingTest, AFileThatDoesNotOpenIsAMissingResource) {
+    assets.remove("testPS_night.pso");
+    assets.remove("testVS.vso");
+    HeldPixelShader pixel;
+    HeldVertexShader vertex;
+    const MissingResource pixelMissing = loadPixelShader(realDevice(), "testPS_night.pso", pixel);
+    const MissingResource vertexMissing = loadVertexShader(realDevice(), "testVS.vso", vertex);
+    for (const MissingResource& missing : {pixelMissing, vertexMissing}) {
+        ASSERT_TRUE(missing);
+        EXPECT_STREQ(missing.text, "Can't load shader");
+        EXPECT_STREQ(missing.caption, "Can't load");
+    }
+    EXPECT_EQ(takeOutput(), "1\nattempting to load testPS_night.pso\nattempting to load testVS.vso\n");
+    EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{});
+    EXPECT_EQ(os::native::doubles().messageBoxes, "");
 }
 
 TEST_F(ShaderLoadingTest, AShaderChangedOnDiskIsReadAgainAtTheNextReset) {
@@ -104,7 +125,7 @@ TEST_F(ShaderLoadingTest, AShaderChangedOnDiskIsReadAgainAtTheNextReset) {
     D3DPRESENT_PARAMETERS params = presentParameters(640, 480);
     ASSERT_EQ(device->Reset(&params), D3D_OK);
     replacement.pop_back();
-    EXPECT_EQ(runtime.device()->shaders().at(effectState.sunsetPixelShader).function, replacement);
+    EXPECT_EQ(runtime.device()->shaders().at(effect().sunsetPixelShader).function, replacement);
 }
 
 }  // namespace

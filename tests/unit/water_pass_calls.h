@@ -1,12 +1,11 @@
 // The calls the deferred water pass makes, as the fake runtime's log writes
-// them, in the order the pass makes them: its set-up, one queued entry, its
+// them, in the order the pass makes them: its set-up, each queued entry, its
 // wind-down. The tests of the pass, of the render state that runs it and of
 // a whole game frame all expect the pass through these.
 //
-// The pass binds the entry's buffers, draws and switches render states on the
-// device the effect is on ("device1"); it binds textures, sets shaders and
-// constants through the receiver it is given (`via`): the interceptor, which
-// the fake sees as the device itself unless a test hands the pass another.
+// Every state the pass changes is read from the device before its first
+// change in the pass (the first entry's calls have those questions), and put
+// back from what was read when the pass ends, the last changed first.
 #pragma once
 
 #include <initializer_list>
@@ -36,16 +35,32 @@ struct PassEntry {
     UINT minIndex = 0, numVertices = 0, startIndex = 0, primitiveCount = 0;
 };
 
-// Before the first entry: the game's vertex shader kept, fog and software
-// vertex processing off.
+// What the device held before the pass, which the wind-down puts back: by
+// default a fresh device's (nothing bound, wrapped addressing, no shaders,
+// fog and software vertex processing off).
+struct DeviceBefore {
+    std::string stream = "null";
+    UINT stride = 0;
+    std::string indices = "null";
+    UINT baseVertexIndex = 0;
+    std::string texture0 = "null";
+    std::string texture1 = "null";
+    DWORD addressU = 1;
+    DWORD addressV = 1;
+    DWORD vertexShader = 0;
+    DWORD pixelShader = 0;
+    DWORD softwareVertexProcessing = 0;
+    DWORD fog = 0;
+};
+
+// Before the first entry: fog and software vertex processing read and switched off.
 std::vector<std::string> passSetUpCalls();
 
-// One entry, drawn as a triangle list.
-std::vector<std::string> passEntryCalls(const PassEntry& entry, const std::string& via = "device1");
+// One entry, drawn as a triangle list; the first of the pass reads each state first.
+std::vector<std::string> passEntryCalls(const PassEntry& entry, bool first);
 
-// After the last entry: the game's vertex shader `savedShader`, no pixel
-// shader, stage 0 addressing wrapped again, the game's fog `fog` back.
-std::vector<std::string> passWindDownCalls(DWORD savedShader, DWORD fog, const std::string& via = "device1");
+// After the last entry: everything the pass changed back as `before`.
+std::vector<std::string> passWindDownCalls(const DeviceBefore& before = {});
 
 // The parts in order, as one list.
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts);

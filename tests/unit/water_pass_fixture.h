@@ -15,13 +15,6 @@
 
 namespace d3d8water::testing {
 
-// A stand-in for the device interceptor that only records: the pass's calls
-// that belong on the interceptor show up as "interceptor.Method(...)".
-class RecordingInterceptor : public fake::Counted<fake::IDirect3DDevice8Recorder, RecordingInterceptor> {
-public:
-    RecordingInterceptor(fake::Runtime& runtime, std::string name) : Counted(runtime, std::move(name)) {}
-};
-
 // One water draw as the game makes it: bindings, matrices and draw arguments.
 struct WaterDraw {
     IDirect3DVertexBuffer8* vertices = nullptr;
@@ -51,8 +44,7 @@ class WaterPassTest : public EffectTest {
 protected:
     void SetUp() override {
         EffectTest::SetUp();
-        runtime.name(effectState.waterColorConstant, "waterColorConstant");
-        effectState.waterColor = {0.25f, 0.5f, 0.75f};
+        record().waterColor = {0.25f, 0.5f, 0.75f};
     }
 
     // A water draw of its own buffers; `n` makes its numbers differ from other draws'.
@@ -86,37 +78,62 @@ protected:
     void runPass() {
         runtime.log.clear();
         uploadsBefore = runtime.device()->constantUploads().size();
-        drawDeferredWater(device);
+        drawDeferredWater(effect(), record());
     }
 
     std::string name(const void* object) const { return runtime.nameOf(object); }
 
-    // The calls drawing `d` with the effect's textures and vertex shader as they stand.
-    std::vector<std::string> entryCalls(const WaterDraw& d, DWORD pixelShader, bool tilingVariant = false,
-                                        const std::string& via = "device1") const {
-        const EffectState& s = effectState;
+    // The calls drawing `d` with the effect's textures and vertex shader as
+    // they stand; `first` in its pass.
+    std::vector<std::string> entryCalls(const WaterDraw& d, DWORD pixelShader, bool first, bool tilingVariant = false) {
+        const Effect& s = effect();
         return passEntryCalls({name(d.vertices), d.stride, name(d.indices), d.baseVertexIndex,
                                name(s.reflectionTexture), name(s.normalMaps[s.normalMapFrame]), s.waterVertexShader,
                                pixelShader, tilingVariant, d.minIndex, d.numVertices, d.startIndex, d.primitiveCount},
-                              via);
+                              first);
     }
 
-    // The calls of the pass without the reference counting of the bindings.
+    // The device before a pass as the game's queueing of `last` left it.
+    DeviceBefore boundBefore(const WaterDraw& last) const {
+        DeviceBefore before;
+        before.stream = name(last.vertices);
+        before.stride = last.stride;
+        before.indices = name(last.indices);
+        before.baseVertexIndex = last.baseVertexIndex;
+        return before;
+    }
+
+    // The calls of the pass without the reference counting of what it takes.
     std::vector<std::string> passCalls() const { return masked(runtime.log.without({"AddRef", "Release"})); }
 
-    // The values of every upload of the last pass to one register, in order.
+    // The uploads of the last pass that its draws used: those before its last
+    // draw (after it the pass only puts the game's registers back).
+    std::vector<fake::ConstantUpload> drawnUploads() const {
+        const fake::FakeDevice& real = *runtime.device();
+        std::vector<fake::ConstantUpload> drawn;
+        const auto& uploads = real.constantUploads();
+        for (auto upload = uploads.begin() + uploadsBefore; upload != uploads.end(); ++upload)
+            if (upload->drawsBefore < real.indexedDraws()) drawn.push_back(*upload);
+        return drawn;
+    }
+
+    // The values of every upload of the last pass's draws to one register, in order.
     std::vector<Bits> uploadsTo(bool pixel, DWORD reg) const {
         std::vector<Bits> values;
-        const auto& uploads = runtime.device()->constantUploads();
-        for (auto upload = uploads.begin() + uploadsBefore; upload != uploads.end(); ++upload)
-            if (upload->pixel == pixel && upload->reg == reg)
-                values.push_back(bitsOf({upload->values[0], upload->values[1], upload->values[2], upload->values[3]}));
+        for (const fake::ConstantUpload& upload : drawnUploads())
+            if (upload.pixel == pixel && upload.reg == reg)
+                values.push_back(bitsOf({upload.values[0], upload.values[1], upload.values[2], upload.values[3]}));
         return values;
     }
 
+    // A vertex register as the last draw of the pass had it.
     std::vector<float> vertexRegister(DWORD reg) const {
-        auto values = runtime.device()->vertexConstant(reg);
-        return {values.begin(), values.end()};
+        std::vector<float> values(4, 0.0f);
+        for (const fake::ConstantUpload& upload : drawnUploads())
+            if (!upload.pixel && reg >= upload.reg && reg < upload.reg + upload.values.size() / 4)
+                values.assign(upload.values.begin() + 4 * (reg - upload.reg),
+                              upload.values.begin() + 4 * (reg - upload.reg + 1));
+        return values;
     }
 
     std::size_t uploadsBefore = 0;

@@ -13,18 +13,18 @@ namespace {
 
 const std::string colourLine = "waterColor: 0.25, 0.5, 0.75\n";
 
-TEST_F(WaterPassTest, AnEmptyQueueMakesOnlyTheSetUpAndWindDownCalls) {
+TEST_F(WaterPassTest, AnEmptyQueueMakesNoCallAtAll) {
     const DWORD gameShader = D3DFVF_XYZ | D3DFVF_DIFFUSE;
     device->SetVertexShader(gameShader);
-    device->SetPixelShader(effectState.brightPixelShader);
+    device->SetPixelShader(effect().brightPixelShader);
     IDirect3DBaseTexture8* bound = makeTexture(64);
     device->SetTexture(0, bound);
     runPass();
-    EXPECT_EQ(runtime.log.lines(), joined({passSetUpCalls(), passWindDownCalls(gameShader, 1)}));
+    EXPECT_EQ(runtime.log.lines(), std::vector<std::string>{});
     EXPECT_EQ(takeOutput(), "");
-    EXPECT_EQ(effectState.lastBoundTexture, bound);
     EXPECT_EQ(runtime.device()->vertexShader(), gameShader);
-    EXPECT_EQ(runtime.device()->pixelShader(), 0u);  // the game's pixel shader is not put back
+    EXPECT_EQ(runtime.device()->pixelShader(), DWORD{effect().brightPixelShader});
+    EXPECT_EQ(runtime.device()->texture(0), bound);
 }
 
 TEST_F(WaterPassTest, TwoEntriesAreDrawnInQueueOrderWithAllTheirMessages) {
@@ -35,27 +35,30 @@ TEST_F(WaterPassTest, TwoEntriesAreDrawnInQueueOrderWithAllTheirMessages) {
     queue(second);
     device->SetStreamSource(1, game.vertices, 40);
     device->SetIndices(game.indices, 9);
-    const DWORD fogBefore = effectState.gameFogEnable;
-    const bool phaseBefore = effectState.fogOffPhase, redirectBefore = effectState.redirectToReflection;
+    const StateFields recordBefore = stateFields(device);
 
     runPass();
-    EXPECT_EQ(passCalls(), joined({passSetUpCalls(), entryCalls(first, effectState.waterPixelShader),
-                                   entryCalls(second, effectState.waterPixelShader), passWindDownCalls(0, 1)}));
+    DeviceBefore before;
+    before.stream = name(second.vertices);
+    before.stride = second.stride;
+    before.indices = name(game.indices);
+    before.baseVertexIndex = 9;
+    EXPECT_EQ(passCalls(), joined({passSetUpCalls(), entryCalls(first, effect().waterPixelShader, true),
+                                   entryCalls(second, effect().waterPixelShader, false), passWindDownCalls(before)}));
     EXPECT_EQ(takeOutput(), "PS\n" + colourLine + "PS\n" + colourLine);
-    EXPECT_EQ(effectState.deferredDrawCount, 0);
-    // The textures went through the interceptor; the stream, indices and render
-    // states went to the device, so the game's recorded ones are still there.
-    EXPECT_EQ(effectState.lastBoundTexture, static_cast<IDirect3DBaseTexture8*>(effectState.normalMaps[7]));
-    EXPECT_EQ(effectState.currentVertexBuffer, game.vertices);
-    EXPECT_EQ(effectState.currentStride, 40u);
-    EXPECT_EQ(effectState.currentIndexBuffer, game.indices);
-    EXPECT_EQ(effectState.currentBaseVertexIndex, 9u);
-    EXPECT_EQ(effectState.gameFogEnable, fogBefore);
-    EXPECT_EQ(effectState.fogOffPhase, phaseBefore);
-    EXPECT_EQ(effectState.redirectToReflection, redirectBefore);
-    EXPECT_EQ(runtime.device()->stream(0), std::make_pair(second.vertices, second.stride));
-    EXPECT_EQ(runtime.device()->texture(0), static_cast<IDirect3DBaseTexture8*>(effectState.reflectionTexture));
-    EXPECT_EQ(runtime.device()->textureStageState(0, D3DTSS_ADDRESSU), static_cast<DWORD>(D3DTADDRESS_WRAP));
+    EXPECT_EQ(effect().deferredDrawCount, 0);
+    // The pass's own bindings are not the game's: the record keeps what the
+    // game set, and the device has it back.
+    std::vector<std::string> recordChanges;
+    for (const std::string& change : changedFields(recordBefore, stateFields(device)))
+        if (change.rfind("record.", 0) == 0) recordChanges.push_back(change);
+    EXPECT_EQ(recordChanges, noFields);
+    const fake::FakeDevice& real = *runtime.device();
+    EXPECT_EQ(real.stream(0), std::make_pair(second.vertices, second.stride));
+    EXPECT_EQ(real.indices(), std::make_pair(game.indices, 9u));
+    EXPECT_EQ(real.texture(0), nullptr);
+    EXPECT_EQ(real.texture(1), nullptr);
+    EXPECT_EQ(real.textureStageState(0, D3DTSS_ADDRESSU), static_cast<DWORD>(D3DTADDRESS_WRAP));
     EXPECT_TRUE(runtime.violations().empty());
 }
 
@@ -74,30 +77,35 @@ TEST_F(WaterPassTest, APassBeforeTheReflectionsFirstUseClearsItAndGivesTheGameIt
         const fake::FakeObject& targetObject = *runtime.objectAt(target);
         const ULONG targetCount = targetObject.references();
         const ULONG depthCount = depth ? runtime.objectAt(depth)->references() : 0;
-        effectState.clearReflectionTarget = true;
-        effectState.clearReflectionDepth = true;
+        effect().clearReflectionTarget = true;
+        effect().clearReflectionDepth = true;
 
         // No water queued: nothing samples the reflection, which stays as it is.
         runPass();
         EXPECT_EQ(runtime.log.only({"SetRenderTarget", "Clear"}), std::vector<std::string>{});
-        EXPECT_TRUE(effectState.clearReflectionTarget);
+        EXPECT_TRUE(effect().clearReflectionTarget);
 
         const WaterDraw entry = waterDraw(1);
         queue(entry);
         runPass();
         const std::string restored =
             "device1.SetRenderTarget(" + name(target) + ", " + (depth ? name(depth) : "null") + ")";
+        DeviceBefore before;
+        before.stream = name(entry.vertices);
+        before.stride = entry.stride;
+        before.indices = name(entry.indices);
+        before.baseVertexIndex = entry.baseVertexIndex;
         EXPECT_EQ(passCalls(), joined({{"device1.GetRenderTarget(ptr)", "device1.GetDepthStencilSurface(ptr)",
                                         "device1.GetViewport(ptr)",
                                         "device1.SetRenderTarget(texture30.level0, surface1)",
                                         "device1.Clear(0, null, 3, 0xFFFFFFFF, 1, 0)", restored,
                                         "device1.SetViewport(ptr)"},
-                                       passSetUpCalls(), entryCalls(entry, effectState.waterPixelShader),
-                                       passWindDownCalls(0, 1)}))
+                                       passSetUpCalls(), entryCalls(entry, effect().waterPixelShader, true),
+                                       passWindDownCalls(before)}))
             << withDepth;
-        EXPECT_FALSE(effectState.clearReflectionTarget);
+        EXPECT_FALSE(effect().clearReflectionTarget);
         // The frame's first redirected draw still clears the depth it finds.
-        EXPECT_TRUE(effectState.clearReflectionDepth);
+        EXPECT_TRUE(effect().clearReflectionDepth);
         const fake::FakeDevice& real = *runtime.device();
         EXPECT_EQ(static_cast<IDirect3DSurface8*>(real.renderTarget()), target);
         EXPECT_EQ(static_cast<IDirect3DSurface8*>(real.depthStencil()), depth);
@@ -123,39 +131,26 @@ TEST_F(WaterPassTest, APassBeforeTheReflectionsFirstUseClearsItAndGivesTheGameIt
     EXPECT_TRUE(runtime.violations().empty());
 }
 
-TEST_F(WaterPassTest, AGameTargetThatCannotBeReadGivesWayToTheDevicesOwnAfterTheFirstClear) {
+// A device that will not say what it draws into, or refuses the switch: the
+// reflection is never cleared in the game's place, and waits for its clear.
+TEST_F(WaterPassTest, TheFirstClearNeverReachesTheGamesTarget) {
     IDirect3DSurface8* target = nullptr;
     ASSERT_EQ(device->CreateRenderTarget(256, 128, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, &target), D3D_OK);
     device->SetRenderTarget(target, runtime.device()->depthSurface());
-    const ULONG depthCount = runtime.device()->depthSurface()->references();
-    effectState.clearReflectionTarget = true;
-    const WaterDraw entry = waterDraw(1);
-    queue(entry);
-    runtime.scripts.once("GetRenderTarget", D3DERR_INVALIDCALL);
-    runtime.scripts.once("GetViewport", D3DERR_INVALIDCALL);
-    runPass();
-    // Never left on the reflection: the device's own target and depth surface,
-    // with the viewport that comes with them.
-    EXPECT_EQ(runtime.log.only({"SetRenderTarget", "SetViewport"}),
-              (std::vector<std::string>{"device1.SetRenderTarget(texture30.level0, surface1)",
-                                        "device1.SetRenderTarget(backbuffer1, depth1)"}));
-    const fake::FakeDevice& real = *runtime.device();
-    EXPECT_EQ(real.renderTarget(), real.backBuffer());
-    EXPECT_EQ(real.viewport().Width, real.backBuffer()->desc().Width);
-    EXPECT_EQ(real.depthSurface()->references(), depthCount);
-    EXPECT_FALSE(effectState.clearReflectionTarget);
+    for (const char* refused : {"GetRenderTarget", "GetViewport", "SetRenderTarget"}) {
+        SCOPED_TRACE(refused);
+        effect().clearReflectionTarget = true;
+        queue(waterDraw(1));
+        runtime.scripts.once(refused, D3DERR_INVALIDCALL);
+        runPass();
+        EXPECT_EQ(runtime.log.only({"Clear"}), std::vector<std::string>{});
+        EXPECT_TRUE(effect().clearReflectionTarget);
+        EXPECT_EQ(runtime.log.only({"DrawIndexedPrimitive"}).size(), 1u);  // the water is still drawn
+        EXPECT_EQ(static_cast<IDirect3DSurface8*>(runtime.device()->renderTarget()), target);
+    }
+    device->SetRenderTarget(runtime.device()->backBuffer(), runtime.device()->depthSurface());
     target->Release();
-}
-
-TEST_F(WaterPassTest, EveryCallGoesToTheReceiverThePassGivesIt) {
-    const WaterDraw entry = waterDraw(1);
-    queue(entry);
-    auto* interceptor = runtime.make<RecordingInterceptor>("interceptor");
-    runtime.log.clear();
-    drawDeferredWater(interceptor);
-    EXPECT_EQ(masked(runtime.log.lines()),
-              joined({passSetUpCalls(), entryCalls(entry, effectState.waterPixelShader, false, "interceptor"),
-                      passWindDownCalls(0, 1, "interceptor"), {"vb1.Release()", "ib1.Release()"}}));
+    EXPECT_TRUE(runtime.violations().empty());
 }
 
 TEST_F(WaterPassTest, TheConstantsComeFromTheEntrysMatricesAndTheViewOfThePass) {
@@ -172,6 +167,12 @@ TEST_F(WaterPassTest, TheConstantsComeFromTheEntrysMatricesAndTheViewOfThePass) 
     setWorld(1.0f, 7.0f, 7.0f);
     device->SetTransform(D3DTS_PROJECTION, &viewAtQueueing);
     device->SetRenderState(D3DRS_FOGCOLOR, 0xFF8040C0);
+    // The game's own constants, which the pass must put back.
+    const float gameVertex[16][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {}, {}, {}, {}, {}, {-1, -2, -3, -4},
+                                     {}, {}, {9, 9, 9, 9}, {}, {0.5f, 0.25f, 0.125f, 1}, {}, {}, {}};
+    const float gamePixel[8][4] = {{}, {}, {0.1f, 0.2f, 0.3f, 0.4f}, {}, {}, {7, 7, 7, 7}, {}, {}};
+    device->SetVertexShaderConstant(0, gameVertex, 16);
+    device->SetPixelShaderConstant(0, gamePixel, 8);
     runPass();
 
     // c0-c3: the transpose of world x view x projection.
@@ -192,10 +193,15 @@ TEST_F(WaterPassTest, TheConstantsComeFromTheEntrysMatricesAndTheViewOfThePass) 
 
     // Exactly these registers, in this order, and nothing else.
     std::vector<std::pair<bool, DWORD>> registers;
-    for (const fake::ConstantUpload& upload : runtime.device()->constantUploads())
-        registers.emplace_back(upload.pixel, upload.reg);
+    for (const fake::ConstantUpload& upload : drawnUploads()) registers.emplace_back(upload.pixel, upload.reg);
     EXPECT_EQ(registers, (std::vector<std::pair<bool, DWORD>>{
                              {false, 0}, {false, 4}, {false, 10}, {false, 11}, {false, 12}, {true, 2}, {true, 5}}));
+    // And every register the pass wrote is the game's again.
+    const fake::FakeDevice& real = *runtime.device();
+    for (DWORD reg = 0; reg < 16; ++reg)
+        EXPECT_EQ(real.vertexConstant(reg), std::to_array(gameVertex[reg])) << "vertex c" << reg;
+    for (DWORD reg = 0; reg < 8; ++reg)
+        EXPECT_EQ(real.pixelConstant(reg), std::to_array(gamePixel[reg])) << "pixel c" << reg;
 }
 
 TEST_F(WaterPassTest, TheFogColourConstantScalesEachByteOnceAndIgnoresAlpha) {
@@ -214,7 +220,7 @@ TEST_F(WaterPassTest, TheFogColourConstantScalesEachByteOnceAndIgnoresAlpha) {
         device->SetRenderState(D3DRS_FOGCOLOR, c.fog);
         queue(waterDraw(1));
         runPass();
-        EXPECT_EQ(bitsOf(runtime.device()->pixelConstant(5)), c.c5);
+        EXPECT_EQ(uploadsTo(true, 5), std::vector<Bits>{c.c5});
     }
 }
 
@@ -235,8 +241,6 @@ TEST_F(WaterPassTest, TheCameraIsAtTheOriginWhenTheViewHasNoInverse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.setView) device->SetTransform(D3DTS_VIEW, &c.view);
-        // A camera left over from an earlier draw must not show through.
-        std::fill(std::begin(effectState.cameraPositionConstant), std::end(effectState.cameraPositionConstant), 9.0f);
         queue(waterDraw(1));
         runPass();
         EXPECT_EQ(vertexRegister(12), c.c12);
@@ -244,7 +248,7 @@ TEST_F(WaterPassTest, TheCameraIsAtTheOriginWhenTheViewHasNoInverse) {
 }
 
 TEST_F(WaterPassTest, ThePixelShaderFollowsTheProbesResultInRuleOrder) {
-    const EffectState& s = effectState;
+    const Effect& s = effect();
     struct Case {
         const char* name;
         bool sunset, bright;
@@ -266,9 +270,9 @@ TEST_F(WaterPassTest, ThePixelShaderFollowsTheProbesResultInRuleOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        effectState.sunsetVariant = c.sunset;
-        effectState.brightVariant = c.bright;
-        effectState.waterColor = {c.red, 0.5f, 0.75f};
+        record().sunsetVariant = c.sunset;
+        record().brightVariant = c.bright;
+        record().waterColor = {c.red, 0.5f, 0.75f};
         queue(waterDraw(1));
         queue(waterDraw(2));
         runPass();
@@ -297,40 +301,61 @@ TEST_F(WaterPassTest, TheTilingAndNoFogVariantsWriteTheirLineForEveryDraw) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        effectState.tilingVariant = c.tiling;
-        effectState.noFogVariant = c.noFog;
+        record().tilingVariant = c.tiling;
+        record().noFogVariant = c.noFog;
         const WaterDraw first = waterDraw(1), second = waterDraw(2);
         queue(first);
         queue(second);
         runPass();
-        EXPECT_EQ(passCalls(), joined({passSetUpCalls(), entryCalls(first, effectState.waterPixelShader, c.tiling),
-                                       entryCalls(second, effectState.waterPixelShader, c.tiling),
-                                       passWindDownCalls(0, 1)}));
+        EXPECT_EQ(passCalls(),
+                  joined({passSetUpCalls(), entryCalls(first, effect().waterPixelShader, true, c.tiling),
+                          entryCalls(second, effect().waterPixelShader, false, c.tiling),
+                          passWindDownCalls(boundBefore(second))}));
         EXPECT_EQ(uploadsTo(false, 11), (std::vector<Bits>{Bits(4, c.c11), Bits(4, c.c11)}));
         EXPECT_EQ(takeOutput(), "PS\n" + c.message + colourLine + "PS\n" + c.message + colourLine);
     }
 }
 
-TEST_F(WaterPassTest, FogIsSwitchedOffForThePassAndBackToTheGamesValue) {
-    const std::pair<const char*, std::optional<DWORD>> cases[] = {
-        {"never set: the initial 1", std::nullopt}, {"off", 0}, {"on", 1}, {"a non-zero value other than 1", 5}};
-    for (const auto& [name, fog] : cases) {
-        SCOPED_TRACE(name);
-        if (fog) device->SetRenderState(D3DRS_FOGENABLE, *fog);
-        const DWORD restored = fog.value_or(1);
+// The device's fog, whoever set it, is what the pass puts back: not a value
+// the library recorded (a fresh device has fog off).
+TEST_F(WaterPassTest, FogIsSwitchedOffForThePassAndBackToTheDevicesValue) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        DWORD fog;
+    };
+    const Case cases[] = {
+        {"never set: the device's own off", [] {}, 0},
+        {"off", [&] { device->SetRenderState(D3DRS_FOGENABLE, 0); }, 0},
+        {"on", [&] { device->SetRenderState(D3DRS_FOGENABLE, 1); }, 1},
+        {"a non-zero value other than 1", [&] { device->SetRenderState(D3DRS_FOGENABLE, 5); }, 5},
+        {"on through a state block the library does not see",
+         [&] {
+             DWORD block = 0;
+             device->SetRenderState(D3DRS_FOGENABLE, 1);
+             device->CreateStateBlock(D3DSBT_ALL, &block);
+             device->SetRenderState(D3DRS_FOGENABLE, 0);
+             device->ApplyStateBlock(block);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.device()->impl_SetRenderState(D3DRS_FOGENABLE, 0);
+        c.arrange();
         queue(waterDraw(1));
         runPass();
-        std::vector<std::string> expected;
-        for (const std::string& line : joined({passSetUpCalls(), passWindDownCalls(0, restored)}))
-            if (fake::methodOf(line) == "SetRenderState") expected.push_back(line);
-        EXPECT_EQ(runtime.log.only({"SetRenderState"}), expected);
-        EXPECT_EQ(effectState.gameFogEnable, restored);
+        EXPECT_EQ(runtime.log.only({"SetRenderState"}),
+                  (std::vector<std::string>{"device1.SetRenderState(28, 0)", "device1.SetRenderState(153, 0)",
+                                            "device1.SetRenderState(153, 0)",
+                                            "device1.SetRenderState(28, " + logNumber(c.fog) + ")"}));
+        EXPECT_EQ(runtime.device()->renderState(D3DRS_FOGENABLE), c.fog);
     }
 }
 
 TEST_F(WaterPassTest, AFailingShaderCallIsReportedAndTheDrawGoesOn) {
-    effectState.brightVariant = true;
-    effectState.tilingVariant = true;
+    record().brightVariant = true;
+    record().tilingVariant = true;
     const std::string error = "Error setting pixel shader\n";
     struct Case {
         const char* name;
@@ -349,8 +374,8 @@ TEST_F(WaterPassTest, AFailingShaderCallIsReportedAndTheDrawGoesOn) {
         queue(entry);
         runPass();
         EXPECT_EQ(takeOutput(), c.output + colourLine);
-        EXPECT_EQ(passCalls(), joined({passSetUpCalls(), entryCalls(entry, effectState.brightPixelShader, true),
-                                       passWindDownCalls(0, 1)}));
+        EXPECT_EQ(passCalls(), joined({passSetUpCalls(), entryCalls(entry, effect().brightPixelShader, true, true),
+                                       passWindDownCalls(boundBefore(entry))}));
     }
 }
 
@@ -383,24 +408,27 @@ TEST_F(WaterPassTest, ABufferTheGameReleasesWhileItIsQueuedIsStillThereForThePas
     EXPECT_TRUE(runtime.violations().empty());
     EXPECT_EQ(runtime.log.only({"SetStreamSource", "SetIndices", "DrawIndexedPrimitive"}),
               (std::vector<std::string>{"device1.SetStreamSource(0, vb1, 20)", "device1.SetIndices(ib1, 1)",
-                                        "device1.DrawIndexedPrimitive(4, 1, 9, 3, 3)"}));
-    // Once the device lets go of them too, nothing holds them any more.
-    device->SetStreamSource(0, other.vertices, other.stride);
-    device->SetIndices(other.indices, 0);
+                                        "device1.DrawIndexedPrimitive(4, 1, 9, 3, 3)", "device1.SetIndices(ib2, 0)",
+                                        "device1.SetStreamSource(0, vb2, 24)"}));
+    // The game's buffers are bound again, and nothing holds the queued ones any more.
+    EXPECT_EQ(runtime.device()->stream(0), std::make_pair(other.vertices, other.stride));
     EXPECT_FALSE(runtime.objectAt(entry.vertices)->alive());
     EXPECT_FALSE(runtime.objectAt(entry.indices)->alive());
 }
 
-TEST_F(WaterPassTest, TheReflectionThePassLeavesOnStage0DoesNotBlockAReset) {
+// Nothing the pass binds stays bound, so nothing of the effect's blocks the
+// game's Reset after it.
+TEST_F(WaterPassTest, NothingThePassBindsOutlivesItSoAResetSucceeds) {
     device->SetRenderState(D3DRS_ZENABLE, 1);
     IDirect3DBaseTexture8* gameTexture = makeTexture(64);
-    for (bool gameRebinds : {false, true}) {
-        SCOPED_TRACE(gameRebinds ? "the game has bound stage 0 since" : "the reflection still on stage 0");
+    for (bool gameBound : {false, true}) {
+        SCOPED_TRACE(gameBound ? "the game had a texture on stage 0" : "stage 0 was empty");
+        device->SetTexture(0, gameBound ? gameTexture : nullptr);
         queue(waterDraw(1));
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-        if (gameRebinds) device->SetTexture(0, gameTexture);
+        EXPECT_EQ(runtime.device()->texture(0), gameBound ? gameTexture : nullptr);
+        EXPECT_EQ(runtime.device()->texture(1), nullptr);
         device->TestCooperativeLevel();
-        EXPECT_EQ(runtime.device()->texture(0), gameRebinds ? gameTexture : nullptr);
         D3DPRESENT_PARAMETERS params = presentParameters(640, 480);
         EXPECT_EQ(device->Reset(&params), D3D_OK);
     }

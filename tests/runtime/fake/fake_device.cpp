@@ -11,6 +11,12 @@ FakeDevice::FakeDevice(Runtime& runtime, std::string name, FakeDirect3D* parent,
     : Counted(runtime, std::move(name)), parent_(parent) {
     parent_->retain();
     createOwnSurfaces(params);
+    // The runtime's defaults where they differ from 0.
+    renderStates_[D3DRS_ZENABLE] = params.EnableAutoDepthStencil ? 1 : 0;
+    renderStates_[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    renderStates_[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    for (DWORD stage = 0; stage < textures_.size(); ++stage)
+        for (DWORD type : {D3DTSS_ADDRESSU, D3DTSS_ADDRESSV}) stageStates_[{stage, type}] = D3DTADDRESS_WRAP;
 }
 
 void FakeDevice::createOwnSurfaces(const D3DPRESENT_PARAMETERS& params) {

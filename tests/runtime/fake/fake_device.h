@@ -28,6 +28,7 @@ struct ConstantUpload {
     bool pixel = false;
     DWORD reg = 0;
     std::vector<float> values;  // four per register
+    unsigned drawsBefore = 0;   // the device's indexed draws made before it
 };
 
 class FakeDevice : public Counted<IDirect3DDevice8Recorder, FakeDevice> {
@@ -47,8 +48,12 @@ public:
     DWORD pixelShader() const { return pixelShader_; }
     const std::map<DWORD, ShaderRecord>& shaders() const { return shaders_; }
     const std::vector<ConstantUpload>& constantUploads() const { return constantUploads_; }
-    std::array<float, 4> vertexConstant(DWORD reg) const { return vertexConstants_.at(reg); }
-    std::array<float, 4> pixelConstant(DWORD reg) const { return pixelConstants_.at(reg); }
+    // The indexed draws the device has made.
+    unsigned indexedDraws() const { return indexedDraws_; }
+    // A register never set reads as zeros.
+    std::array<float, 4> vertexConstant(DWORD reg) const { return constant(vertexConstants_, reg); }
+    std::array<float, 4> pixelConstant(DWORD reg) const { return constant(pixelConstants_, reg); }
+    std::array<float, 4> clipPlane(DWORD index) const { return constant(clipPlanes_, index); }
     std::pair<IDirect3DVertexBuffer8*, UINT> stream(UINT number) const { return streams_.at(number); }
     std::pair<IDirect3DIndexBuffer8*, UINT> indices() const { return indices_; }
     // Live shader handles created on this device and not deleted.
@@ -106,8 +111,19 @@ public:
     HRESULT impl_SetPixelShader(DWORD handle);
     HRESULT impl_GetPixelShader(DWORD* handle);
     HRESULT impl_DeletePixelShader(DWORD handle);
+    HRESULT impl_DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT startIndex,
+                                      UINT primitiveCount);
     HRESULT impl_SetVertexShaderConstant(DWORD reg, const void* data, DWORD count);
     HRESULT impl_SetPixelShaderConstant(DWORD reg, const void* data, DWORD count);
+    HRESULT impl_GetVertexShaderConstant(DWORD reg, void* data, DWORD count);
+    HRESULT impl_GetPixelShaderConstant(DWORD reg, void* data, DWORD count);
+    // State blocks of the values a test compares (render and stage states,
+    // clip planes, viewport, shaders, constants; no bindings): what a game
+    // sets this way never passes through the library's own SetRenderState.
+    HRESULT impl_CreateStateBlock(D3DSTATEBLOCKTYPE type, DWORD* token);
+    HRESULT impl_CaptureStateBlock(DWORD token);
+    HRESULT impl_ApplyStateBlock(DWORD token);
+    HRESULT impl_DeleteStateBlock(DWORD token);
 
 protected:
     void onDeath() override;
@@ -137,6 +153,22 @@ private:
     HRESULT deleteShader(bool pixel, DWORD handle);
     bool deletedShader(DWORD handle) const;
     HRESULT setConstants(bool pixel, DWORD reg, const void* data, DWORD count);
+    static std::array<float, 4> constant(const std::map<DWORD, std::array<float, 4>>& registers, DWORD reg) {
+        auto found = registers.find(reg);
+        return found == registers.end() ? std::array<float, 4>{} : found->second;
+    }
+
+    // What a state block keeps.
+    struct Snapshot {
+        std::map<DWORD, DWORD> renderStates;
+        std::map<std::pair<DWORD, DWORD>, DWORD> stageStates;
+        std::map<DWORD, std::array<float, 4>> clipPlanes, vertexConstants, pixelConstants;
+        D3DVIEWPORT8 viewport{};
+        DWORD vertexShader = 0, pixelShader = 0;
+    };
+    Snapshot snapshot() const;
+    std::map<DWORD, Snapshot> stateBlocks_;
+    DWORD nextStateBlock_ = 1;
 
     FakeDirect3D* parent_;
     std::map<const FakeObject*, ULONG> held_;
@@ -156,6 +188,7 @@ private:
     std::map<DWORD, std::array<float, 4>> vertexConstants_;
     std::map<DWORD, std::array<float, 4>> pixelConstants_;
     std::vector<ConstantUpload> constantUploads_;
+    unsigned indexedDraws_ = 0;
     std::map<DWORD, ShaderRecord> shaders_;
     DWORD nextShader_ = 0x10000;
     DWORD vertexShader_ = 0;

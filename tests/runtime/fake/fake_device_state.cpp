@@ -251,7 +251,7 @@ HRESULT FakeDevice::impl_GetPixelShader(DWORD* handle) {
 
 HRESULT FakeDevice::setConstants(bool pixel, DWORD reg, const void* data, DWORD count) {
     if (!data) return D3DERR_INVALIDCALL;
-    ConstantUpload upload{pixel, reg, std::vector<float>(count * 4)};
+    ConstantUpload upload{pixel, reg, std::vector<float>(count * 4), indexedDraws_};
     std::memcpy(upload.values.data(), data, count * 4 * sizeof(float));
     auto& registers = pixel ? pixelConstants_ : vertexConstants_;
     for (DWORD i = 0; i < count; ++i)
@@ -266,6 +266,63 @@ HRESULT FakeDevice::impl_SetVertexShaderConstant(DWORD reg, const void* data, DW
 
 HRESULT FakeDevice::impl_SetPixelShaderConstant(DWORD reg, const void* data, DWORD count) {
     return setConstants(true, reg, data, count);
+}
+
+HRESULT FakeDevice::impl_DrawIndexedPrimitive(D3DPRIMITIVETYPE, UINT, UINT, UINT, UINT) {
+    ++indexedDraws_;
+    return D3D_OK;
+}
+
+HRESULT FakeDevice::impl_GetVertexShaderConstant(DWORD reg, void* data, DWORD count) {
+    if (!data) return D3DERR_INVALIDCALL;
+    for (DWORD i = 0; i < count; ++i)
+        std::memcpy(static_cast<float*>(data) + 4 * i, constant(vertexConstants_, reg + i).data(), 4 * sizeof(float));
+    return D3D_OK;
+}
+
+HRESULT FakeDevice::impl_GetPixelShaderConstant(DWORD reg, void* data, DWORD count) {
+    if (!data) return D3DERR_INVALIDCALL;
+    for (DWORD i = 0; i < count; ++i)
+        std::memcpy(static_cast<float*>(data) + 4 * i, constant(pixelConstants_, reg + i).data(), 4 * sizeof(float));
+    return D3D_OK;
+}
+
+FakeDevice::Snapshot FakeDevice::snapshot() const {
+    return {renderStates_, stageStates_, clipPlanes_, vertexConstants_, pixelConstants_,
+            viewport_,     vertexShader_, pixelShader_};
+}
+
+HRESULT FakeDevice::impl_CreateStateBlock(D3DSTATEBLOCKTYPE, DWORD* token) {
+    if (!token) return D3DERR_INVALIDCALL;
+    *token = nextStateBlock_++;
+    stateBlocks_[*token] = snapshot();
+    return D3D_OK;
+}
+
+HRESULT FakeDevice::impl_CaptureStateBlock(DWORD token) {
+    auto found = stateBlocks_.find(token);
+    if (found == stateBlocks_.end()) return D3DERR_INVALIDCALL;
+    found->second = snapshot();
+    return D3D_OK;
+}
+
+HRESULT FakeDevice::impl_ApplyStateBlock(DWORD token) {
+    auto found = stateBlocks_.find(token);
+    if (found == stateBlocks_.end()) return D3DERR_INVALIDCALL;
+    const Snapshot& block = found->second;
+    renderStates_ = block.renderStates;
+    stageStates_ = block.stageStates;
+    clipPlanes_ = block.clipPlanes;
+    vertexConstants_ = block.vertexConstants;
+    pixelConstants_ = block.pixelConstants;
+    viewport_ = block.viewport;
+    vertexShader_ = block.vertexShader;
+    pixelShader_ = block.pixelShader;
+    return D3D_OK;
+}
+
+HRESULT FakeDevice::impl_DeleteStateBlock(DWORD token) {
+    return stateBlocks_.erase(token) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 }  // namespace fake

@@ -1,0 +1,237 @@
+#include "water/device_changes.h"
+
+#include <cstring>
+
+namespace d3d8water {
+
+namespace {
+
+// The render states the effect changes, each with its own slot.
+constexpr D3DRENDERSTATETYPE changedRenderStates[] = {
+    D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,  D3DRS_DESTBLEND, D3DRS_CLIPPLANEENABLE,
+    D3DRS_FOGENABLE,        D3DRS_FOGCOLOR, D3DRS_SOFTWAREVERTEXPROCESSING,
+};
+constexpr int changedRenderStateCount = sizeof changedRenderStates / sizeof changedRenderStates[0];
+
+int renderStateIndex(D3DRENDERSTATETYPE state) {
+    for (int i = 0; i < changedRenderStateCount; ++i)
+        if (changedRenderStates[i] == state) return i;
+    return -1;
+}
+
+// Stage 0's addressing, the one stage state the effect changes.
+int addressingIndex(DWORD stage, D3DTEXTURESTAGESTATETYPE type) {
+    if (stage != 0) return -1;
+    return type == D3DTSS_ADDRESSU ? 0 : type == D3DTSS_ADDRESSV ? 1 : -1;
+}
+
+constexpr D3DTEXTURESTAGESTATETYPE addressingTypes[2] = {D3DTSS_ADDRESSU, D3DTSS_ADDRESSV};
+
+}  // namespace
+
+enum DeviceChanges::Slot : std::uint8_t {
+    renderTargetSlot,
+    firstRenderStateSlot,
+    clipPlaneSlot = firstRenderStateSlot + changedRenderStateCount,
+    firstTextureSlot,
+    firstAddressingSlot = firstTextureSlot + 2,
+    streamSlot = firstAddressingSlot + 2,
+    indicesSlot,
+    vertexShaderSlot,
+    pixelShaderSlot,
+    vertexConstantsSlot,
+    pixelConstantsSlot,
+};
+static_assert(DeviceChanges::vertexRegisters <= 32 && DeviceChanges::pixelRegisters <= DeviceChanges::vertexRegisters);
+
+void DeviceChanges::noteSaved(Slot slot) {
+    saved_ |= std::uint64_t{1} << slot;
+    order_[orderCount_++] = slot;
+}
+
+// Saves a slot once, then makes the change; a state that cannot be read is not changed.
+template <class Save, class Set> HRESULT DeviceChanges::change(Slot slot, Save save, Set set) {
+    if (!isSaved(slot)) {
+        if (HRESULT refused = save(); refused != D3D_OK) return refused;
+        noteSaved(slot);
+    }
+    return set();
+}
+
+HRESULT DeviceChanges::setRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth) {
+    auto save = [&]() -> HRESULT {
+        if (HRESULT refused = target_.fetch([&](IDirect3DSurface8** out) { return device_->GetRenderTarget(out); });
+            refused != D3D_OK)
+            return refused;
+        // A device without a depth-stencil surface answers with none.
+        depth_.fetch([&](IDirect3DSurface8** out) { return device_->GetDepthStencilSurface(out); });
+        if (HRESULT refused = device_->GetViewport(&viewport_); refused != D3D_OK) {
+            target_.giveBack();
+            depth_.giveBack();
+            return refused;
+        }
+        return D3D_OK;
+    };
+    return change(renderTargetSlot, save, [&] { return device_->SetRenderTarget(target, depth); });
+}
+
+HRESULT DeviceChanges::setRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+    const int index = renderStateIndex(state);
+    if (index < 0) return D3DERR_INVALIDCALL;
+    return change(
+        static_cast<Slot>(firstRenderStateSlot + index),
+        [&] { return device_->GetRenderState(state, &renderStates_[index]); },
+        [&] { return device_->SetRenderState(state, value); });
+}
+
+HRESULT DeviceChanges::setClipPlane(DWORD index, const float* plane) {
+    if (index != 0) return D3DERR_INVALIDCALL;
+    return change(
+        clipPlaneSlot, [&] { return device_->GetClipPlane(0, clipPlane_); },
+        [&] { return device_->SetClipPlane(0, plane); });
+}
+
+HRESULT DeviceChanges::setTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+    if (stage > 1) return D3DERR_INVALIDCALL;
+    return change(
+        static_cast<Slot>(firstTextureSlot + stage),
+        [&] {
+            return textures_[stage].fetch([&](IDirect3DBaseTexture8** out) { return device_->GetTexture(stage, out); });
+        },
+        [&] { return device_->SetTexture(stage, texture); });
+}
+
+HRESULT DeviceChanges::setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+    const int index = addressingIndex(stage, type);
+    if (index < 0) return D3DERR_INVALIDCALL;
+    return change(
+        static_cast<Slot>(firstAddressingSlot + index),
+        [&] { return device_->GetTextureStageState(0, type, &addressing_[index]); },
+        [&] { return device_->SetTextureStageState(0, type, value); });
+}
+
+HRESULT DeviceChanges::setStreamSource(UINT number, IDirect3DVertexBuffer8* buffer, UINT stride) {
+    if (number != 0) return D3DERR_INVALIDCALL;
+    return change(
+        streamSlot,
+        [&] {
+            return stream_.fetch([&](IDirect3DVertexBuffer8** out) { return device_->GetStreamSource(0, out, &stride_); });
+        },
+        [&] { return device_->SetStreamSource(0, buffer, stride); });
+}
+
+HRESULT DeviceChanges::setIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) {
+    return change(
+        indicesSlot,
+        [&] {
+            return indices_.fetch(
+                [&](IDirect3DIndexBuffer8** out) { return device_->GetIndices(out, &baseVertexIndex_); });
+        },
+        [&] { return device_->SetIndices(buffer, baseVertexIndex); });
+}
+
+HRESULT DeviceChanges::setVertexShader(DWORD handle) {
+    return change(
+        vertexShaderSlot, [&] { return device_->GetVertexShader(&vertexShader_); },
+        [&] { return device_->SetVertexShader(handle); });
+}
+
+HRESULT DeviceChanges::setPixelShader(DWORD handle) {
+    return change(
+        pixelShaderSlot, [&] { return device_->GetPixelShader(&pixelShader_); },
+        [&] { return device_->SetPixelShader(handle); });
+}
+
+HRESULT DeviceChanges::saveRegisters(bool pixel, DWORD reg, DWORD count) {
+    Registers& registers = pixel ? pixelConstants_ : vertexConstants_;
+    const DWORD limit = pixel ? pixelRegisters : vertexRegisters;
+    if (reg >= limit || count > limit - reg) return D3DERR_INVALIDCALL;
+    const std::uint32_t range = ((count == 32 ? 0u : 1u << count) - 1u) << reg;
+    if ((registers.saved & range) == range) return D3D_OK;
+    // Read the whole range at once, keeping what was saved before.
+    float values[vertexRegisters][4];
+    HRESULT refused = pixel ? device_->GetPixelShaderConstant(reg, values, count)
+                            : device_->GetVertexShaderConstant(reg, values, count);
+    if (refused != D3D_OK) return refused;
+    for (DWORD i = 0; i < count; ++i)
+        if (!((registers.saved >> (reg + i)) & 1u)) std::memcpy(registers.values[reg + i], values[i], sizeof values[i]);
+    const Slot slot = pixel ? pixelConstantsSlot : vertexConstantsSlot;
+    if (!isSaved(slot)) noteSaved(slot);
+    registers.saved |= range;
+    return D3D_OK;
+}
+
+HRESULT DeviceChanges::setVertexShaderConstant(DWORD reg, const void* data, DWORD count) {
+    if (HRESULT refused = saveRegisters(false, reg, count); refused != D3D_OK) return refused;
+    return device_->SetVertexShaderConstant(reg, data, count);
+}
+
+HRESULT DeviceChanges::setPixelShaderConstant(DWORD reg, const void* data, DWORD count) {
+    if (HRESULT refused = saveRegisters(true, reg, count); refused != D3D_OK) return refused;
+    return device_->SetPixelShaderConstant(reg, data, count);
+}
+
+void DeviceChanges::restoreRegisters(bool pixel) {
+    Registers& registers = pixel ? pixelConstants_ : vertexConstants_;
+    // Each run of saved registers in one call.
+    for (DWORD reg = 0; registers.saved >> reg;) {
+        if (!((registers.saved >> reg) & 1u)) {
+            ++reg;
+            continue;
+        }
+        DWORD count = 0;
+        while (reg + count < 32 && ((registers.saved >> (reg + count)) & 1u)) ++count;
+        if (pixel) device_->SetPixelShaderConstant(reg, registers.values[reg], count);
+        else device_->SetVertexShaderConstant(reg, registers.values[reg], count);
+        reg += count;
+    }
+    registers.saved = 0;
+}
+
+void DeviceChanges::restoreSlot(Slot slot) {
+    if (slot >= firstRenderStateSlot && slot < clipPlaneSlot) {
+        const int index = slot - firstRenderStateSlot;
+        device_->SetRenderState(changedRenderStates[index], renderStates_[index]);
+        return;
+    }
+    if (slot >= firstTextureSlot && slot < firstAddressingSlot) {
+        const DWORD stage = slot - firstTextureSlot;
+        device_->SetTexture(stage, textures_[stage]);
+        textures_[stage].giveBack();
+        return;
+    }
+    if (slot >= firstAddressingSlot && slot < streamSlot) {
+        const int index = slot - firstAddressingSlot;
+        device_->SetTextureStageState(0, addressingTypes[index], addressing_[index]);
+        return;
+    }
+    switch (slot) {
+    case renderTargetSlot:
+        device_->SetRenderTarget(target_, depth_);
+        device_->SetViewport(&viewport_);
+        target_.giveBack();
+        depth_.giveBack();
+        break;
+    case clipPlaneSlot: device_->SetClipPlane(0, clipPlane_); break;
+    case streamSlot:
+        device_->SetStreamSource(0, stream_, stride_);
+        stream_.giveBack();
+        break;
+    case indicesSlot:
+        device_->SetIndices(indices_, baseVertexIndex_);
+        indices_.giveBack();
+        break;
+    case vertexShaderSlot: device_->SetVertexShader(vertexShader_); break;
+    case pixelShaderSlot: device_->SetPixelShader(pixelShader_); break;
+    case vertexConstantsSlot: restoreRegisters(false); break;
+    case pixelConstantsSlot: restoreRegisters(true); break;
+    default: break;
+    }
+}
+
+void DeviceChanges::restore() {
+    while (orderCount_ > 0) restoreSlot(order_[--orderCount_]);
+    saved_ = 0;
+}
+
+}  // namespace d3d8water

@@ -1,7 +1,0 @@
-#include "water/effect_state.h"
-
-namespace d3d8water {
-
-EffectStateStorage effectStateStorage;
-
-}  // namespace d3d8water
