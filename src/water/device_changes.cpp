@@ -11,10 +11,10 @@ constexpr D3DRENDERSTATETYPE changedRenderStates[] = {
     D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,  D3DRS_DESTBLEND, D3DRS_CLIPPLANEENABLE,
     D3DRS_FOGENABLE,        D3DRS_FOGCOLOR, D3DRS_SOFTWAREVERTEXPROCESSING,
 };
-constexpr int changedRenderStateCount = sizeof changedRenderStates / sizeof changedRenderStates[0];
+static_assert(sizeof changedRenderStates / sizeof changedRenderStates[0] == DeviceChanges::changedRenderStateCount);
 
 int renderStateIndex(D3DRENDERSTATETYPE state) {
-    for (int i = 0; i < changedRenderStateCount; ++i)
+    for (int i = 0; i < DeviceChanges::changedRenderStateCount; ++i)
         if (changedRenderStates[i] == state) return i;
     return -1;
 }
@@ -29,19 +29,6 @@ constexpr D3DTEXTURESTAGESTATETYPE addressingTypes[2] = {D3DTSS_ADDRESSU, D3DTSS
 
 }  // namespace
 
-enum DeviceChanges::Slot : std::uint8_t {
-    renderTargetSlot,
-    firstRenderStateSlot,
-    clipPlaneSlot = firstRenderStateSlot + changedRenderStateCount,
-    firstTextureSlot,
-    firstAddressingSlot = firstTextureSlot + 2,
-    streamSlot = firstAddressingSlot + 2,
-    indicesSlot,
-    vertexShaderSlot,
-    pixelShaderSlot,
-    vertexConstantsSlot,
-    pixelConstantsSlot,
-};
 static_assert(DeviceChanges::vertexRegisters <= 32 && DeviceChanges::pixelRegisters <= DeviceChanges::vertexRegisters);
 
 void DeviceChanges::noteSaved(Slot slot) {

@@ -48,9 +48,24 @@ public:
     static constexpr int vertexRegisters = 16;
     static constexpr int pixelRegisters = 8;
 
+    // The render states of the table in device_changes.cpp.
+    static constexpr int changedRenderStateCount = 7;
+
 private:
     // One bit of `saved_` per state the scope can put back.
-    enum Slot : std::uint8_t;
+    enum Slot : std::uint8_t {
+        renderTargetSlot,
+        firstRenderStateSlot,
+        clipPlaneSlot = firstRenderStateSlot + changedRenderStateCount,
+        firstTextureSlot,
+        firstAddressingSlot = firstTextureSlot + 2,
+        streamSlot = firstAddressingSlot + 2,
+        indicesSlot,
+        vertexShaderSlot,
+        pixelShaderSlot,
+        vertexConstantsSlot,
+        pixelConstantsSlot,
+    };
     struct Registers {
         float values[vertexRegisters][4];
         std::uint32_t saved = 0;  // one bit per register
@@ -71,7 +86,7 @@ private:
     Held<IDirect3DSurface8> target_;
     Held<IDirect3DSurface8> depth_;
     D3DVIEWPORT8 viewport_{};
-    DWORD renderStates_[8] = {};
+    DWORD renderStates_[changedRenderStateCount] = {};
     float clipPlane_[4] = {};
     Held<IDirect3DBaseTexture8> textures_[2];
     DWORD addressing_[2] = {};

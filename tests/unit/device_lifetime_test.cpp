@@ -239,6 +239,135 @@ TEST_F(DeviceLifetimeTest, TheWaterComesBackToTheMainDeviceAfterAProbeDevice) {
     }
 }
 
+// Each device keeps its own record of the game's calls. A short-lived second
+// device switches depth and fog off, marks water and goes; the effect comes
+// back to the main device with the main device's own record: its plain draws
+// are drawn once, its fog is left alone, and its water pass runs. And a new
+// device starts from nothing of the device the effect leaves.
+TEST_F(DeviceLifetimeTest, NothingOfOneDevicesRecordReachesAnother) {
+    struct Case {
+        const char* name;
+        bool returnToMain;  // the effect comes back to the main device; else it moves to a new one
+    };
+    for (const Case& c : {Case{"at a return", true}, Case{"at a move", false}}) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice8* main = device;
+        main->SetRenderState(D3DRS_ZENABLE, 1);
+        main->SetRenderState(D3DRS_FOGENABLE, 1);
+        main->SetRenderState(D3DRS_FOGCOLOR, 0xFF101010);
+        setWorld(1.0f);
+        IDirect3DDevice8* probe = secondDevice();
+        device = probe;
+        probe->SetRenderState(D3DRS_ZENABLE, 0);
+        probe->SetRenderState(D3DRS_FOGENABLE, 0);  // the fog-off phase, on the probe
+        probe->SetRenderState(D3DRS_FOGCOLOR, 0xFF808080);
+        setWorld(250.0f);
+        IDirect3DDevice8* next = main;
+        if (c.returnToMain) {
+            ASSERT_EQ(probe->Release(), 0u);
+        } else {
+            // The probe stays; the game makes a third device and draws there.
+            next = secondDevice();
+        }
+        device = next;
+        next->BeginScene();
+        auto* nextReal = static_cast<fake::FakeDevice*>(effectDevice());
+        ASSERT_NE(nextReal, nullptr);
+        ASSERT_EQ(effectOf(next), &effect());
+        const GameRecord& record = recordOf(next);
+        EXPECT_FALSE(record.fogOffPhase);
+        EXPECT_FALSE(record.redirectToReflection);
+        EXPECT_FALSE(record.queueAsWater);
+        EXPECT_EQ(record.gameZEnable, c.returnToMain ? 1u : 0u);
+        EXPECT_EQ(record.gameFogColor, c.returnToMain ? 0xFF101010u : 0u);
+
+        // A plain draw is drawn once, into the game's target alone, and no
+        // state is touched; blending on runs the pass only where the game set depth.
+        runtime.log.clear();
+        EXPECT_EQ(draw(), D3D_OK);
+        EXPECT_EQ(runtime.log.lines(),
+                  std::vector<std::string>{nextReal->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)"});
+        setWorld(250.0f);
+        EXPECT_EQ(draw(), D3D_OK);
+        setWorld(1.0f);
+        runtime.log.clear();
+        next->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        EXPECT_EQ(runtime.log.only({"DrawIndexedPrimitive"}).size(), c.returnToMain ? 1u : 0u);
+        next->EndScene();
+        if (!c.returnToMain) {
+            probe->Release();
+            ASSERT_EQ(next->Release(), 0u);
+        }
+        device = main;
+        takeOutput();
+    }
+    EXPECT_TRUE(runtime.violations().empty());
+}
+
+// The effect comes back by its own choice, at a frame of the game: a resource
+// it cannot have then leaves it off on that device, with one line and no box,
+// and the game goes on. It does not try again on that device.
+TEST_F(DeviceLifetimeTest, AReturnThatCannotMakeTheEffectsObjectsLeavesTheEffectOff) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a shader file missing", [&] { assets.remove("testVS.vso"); },
+         [&] { assets.write("testVS.vso", AssetDirectory::vertexShaderBytes()); },
+         "water effect off on this device: Can't load shader"},
+        {"a normal map missing", [&] { assets.remove("water_normal_12.dds"); },
+         [&] { assets.write("water_normal_12.dds", AssetDirectory::normalMapBytes()); },
+         "water effect off on this device: Can't load texture"},
+        {"the reflection refused", [&] { runtime.scripts.once("CreateDepthStencilSurface", D3DERR_OUTOFVIDEOMEMORY); },
+         [] {}, "water effect off on this device: Error creating DSS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IDirect3DDevice8* main = createDevice(direct3D());
+        fake::FakeDevice* mainReal = runtime.device();
+        ASSERT_EQ(secondDevice()->Release(), 0u);
+        // The game's own objects on the device, which stay.
+        IDirect3DVertexBuffer8* gameBuffer = nullptr;
+        ASSERT_EQ(main->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &gameBuffer), D3D_OK);
+        c.spoil();
+        takeOutput();
+        device = main;
+        EXPECT_EQ(main->BeginScene(), D3D_OK);
+        const std::string output = takeOutput();
+        EXPECT_EQ(output.substr(output.rfind('\n', output.size() - 2) + 1), std::string(c.line) + "\n") << output;
+        EXPECT_EQ(os::native::doubles().messageBoxes, "");
+        EXPECT_EQ(effectDevice(), nullptr);
+        EXPECT_EQ(effectOf(main), nullptr);
+        // Everything made before the failure was given back.
+        EXPECT_EQ(mainReal->liveShaders(), 0);
+        for (const fake::FakeObject* object : runtime.objects()) {
+            auto* child = dynamic_cast<const fake::DeviceChild*>(object);
+            auto* surface = dynamic_cast<const fake::FakeSurface*>(object);
+            if (child && child->device() == mainReal && object->alive() && !(surface && surface->implicit) &&
+                object != runtime.objectAt(gameBuffer))
+                ADD_FAILURE() << object->name() << " of the effect is still alive";
+        }
+        // The game goes on: its water draw is drawn at once, and the next
+        // frame asks nothing again.
+        setWorld(250.0f);
+        runtime.log.clear();
+        EXPECT_EQ(draw(), D3D_OK);
+        EXPECT_EQ(main->EndScene(), D3D_OK);
+        EXPECT_EQ(main->BeginScene(), D3D_OK);
+        EXPECT_EQ(masked(runtime.log.lines()),
+                  (std::vector<std::string>{mainReal->name() + ".DrawIndexedPrimitive(4, 0, 4, 0, 2)",
+                                            mainReal->name() + ".EndScene()", mainReal->name() + ".BeginScene()"}));
+        EXPECT_EQ(takeOutput(), "");
+        main->EndScene();
+        gameBuffer->Release();
+        c.mend();
+    }
+    EXPECT_TRUE(runtime.violations().empty());
+}
+
 // The effect comes back at a frame of the newest device the game holds, once
 // that device is not lost and draws into its own back buffer.
 TEST_F(DeviceLifetimeTest, TheEffectComesBackOnlyWhenTheDeviceIsReadyForIt) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <map>
 #include <set>
 #include <utility>
@@ -56,6 +57,10 @@ public:
     std::array<float, 4> clipPlane(DWORD index) const { return constant(clipPlanes_, index); }
     std::pair<IDirect3DVertexBuffer8*, UINT> stream(UINT number) const { return streams_.at(number); }
     std::pair<IDirect3DIndexBuffer8*, UINT> indices() const { return indices_; }
+    // Everything of the device a game can set, one line each ("renderState 27
+    // = 1", "texture 0 = texture31 (2 references)"), in a fixed order: what a
+    // test compares before and after a call.
+    std::vector<std::string> stateLines() const;
     // Live shader handles created on this device and not deleted.
     int liveShaders() const;
     FakeDirect3D* parent() const { return parent_; }

@@ -287,6 +287,55 @@ HRESULT FakeDevice::impl_GetPixelShaderConstant(DWORD reg, void* data, DWORD cou
     return D3D_OK;
 }
 
+std::vector<std::string> FakeDevice::stateLines() const {
+    std::vector<std::string> lines;
+    auto object = [&](const void* pointer) {
+        if (!pointer) return std::string("null");
+        const FakeObject* found = runtime().objectAt(pointer);
+        return found->name() + " (" + std::to_string(found->references()) + " references)";
+    };
+    auto floats = [](const std::array<float, 4>& values) {
+        std::string text;
+        for (float value : values) text += " " + std::to_string(value);
+        return text;
+    };
+    lines.push_back("render target " + object(renderTarget_ ? renderTarget_->comPointer() : nullptr));
+    lines.push_back("depth stencil " + object(depthStencil_ ? depthStencil_->comPointer() : nullptr));
+    lines.push_back("viewport " + std::to_string(viewport_.X) + " " + std::to_string(viewport_.Y) + " " +
+                    std::to_string(viewport_.Width) + " " + std::to_string(viewport_.Height) + " " +
+                    std::to_string(viewport_.MinZ) + " " + std::to_string(viewport_.MaxZ));
+    // A state never set reads as 0 (or as no vector): a 0 set and one never
+    // set are the same to the game, so only the others are listed.
+    for (const auto& [state, value] : renderStates_)
+        if (value != 0) lines.push_back("render state " + std::to_string(state) + " = " + std::to_string(value));
+    for (const auto& [key, value] : stageStates_)
+        if (value != 0)
+            lines.push_back("stage " + std::to_string(key.first) + " state " + std::to_string(key.second) + " = " +
+                            std::to_string(value));
+    for (std::size_t stage = 0; stage < textures_.size(); ++stage)
+        lines.push_back("texture " + std::to_string(stage) + " = " + object(textures_[stage]));
+    for (std::size_t number = 0; number < streams_.size(); ++number)
+        lines.push_back("stream " + std::to_string(number) + " = " + object(streams_[number].first) + " stride " +
+                        std::to_string(streams_[number].second));
+    lines.push_back("indices " + object(indices_.first) + " base " + std::to_string(indices_.second));
+    lines.push_back("vertex shader " + std::to_string(vertexShader_));
+    lines.push_back("pixel shader " + std::to_string(pixelShader_));
+    for (const auto& [state, matrix] : transforms_) {
+        std::string text = "transform " + std::to_string(state);
+        for (const auto& row : matrix.m)
+            for (float value : row) text += " " + std::to_string(value);
+        lines.push_back(text);
+    }
+    const std::array<float, 4> none{};
+    for (const auto& [index, plane] : clipPlanes_)
+        if (plane != none) lines.push_back("clip plane " + std::to_string(index) + floats(plane));
+    for (const auto& [reg, values] : vertexConstants_)
+        if (values != none) lines.push_back("vertex constant " + std::to_string(reg) + floats(values));
+    for (const auto& [reg, values] : pixelConstants_)
+        if (values != none) lines.push_back("pixel constant " + std::to_string(reg) + floats(values));
+    return lines;
+}
+
 FakeDevice::Snapshot FakeDevice::snapshot() const {
     return {renderStates_, stageStates_, clipPlanes_, vertexConstants_, pixelConstants_,
             viewport_,     vertexShader_, pixelShader_};
