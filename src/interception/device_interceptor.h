@@ -60,6 +60,10 @@ public:
     HRESULT D3D8_CALL SetIndices(IDirect3DIndexBuffer8* pIndexData, UINT BaseVertexIndex) override;
 
 private:
+    // At a BeginScene while the effect is on no device: the effect comes back
+    // here if this is the newest device the game holds.
+    void comeBack();
+
     GameRecord record_;
     // Set and cleared by the effect's life (resources/effect_life.h) alone.
     Effect* effect_ = nullptr;

@@ -8,6 +8,12 @@
 
 #include "platform/os.h"
 
+#ifdef _MSC_VER
+#define D3D8WATER_OUT_OF_LINE __declspec(noinline)
+#else
+#define D3D8WATER_OUT_OF_LINE __attribute__((noinline))
+#endif
+
 namespace d3d8water {
 
 class SerializedCall {
@@ -24,5 +30,13 @@ public:
 private:
     const bool serialize_;
 };
+
+// Runs `call` under the library's lock. Out of line, so that a method that
+// takes the lock only on some devices keeps its call on the others a plain
+// (tail) call, with nothing to undo after it.
+template <class Call> D3D8WATER_OUT_OF_LINE auto underLibraryLock(Call call) -> decltype(call()) {
+    SerializedCall serialized(true);
+    return call();
+}
 
 }  // namespace d3d8water

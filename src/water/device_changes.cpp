@@ -13,128 +13,70 @@ constexpr D3DRENDERSTATETYPE changedRenderStates[] = {
 };
 static_assert(sizeof changedRenderStates / sizeof changedRenderStates[0] == DeviceChanges::changedRenderStateCount);
 
-int renderStateIndex(D3DRENDERSTATETYPE state) {
-    for (int i = 0; i < DeviceChanges::changedRenderStateCount; ++i)
-        if (changedRenderStates[i] == state) return i;
-    return -1;
-}
-
-// Stage 0's addressing, the one stage state the effect changes.
-int addressingIndex(DWORD stage, D3DTEXTURESTAGESTATETYPE type) {
-    if (stage != 0) return -1;
-    return type == D3DTSS_ADDRESSU ? 0 : type == D3DTSS_ADDRESSV ? 1 : -1;
-}
-
 constexpr D3DTEXTURESTAGESTATETYPE addressingTypes[2] = {D3DTSS_ADDRESSU, D3DTSS_ADDRESSV};
 
 }  // namespace
 
-static_assert(DeviceChanges::vertexRegisters <= 32 && DeviceChanges::pixelRegisters <= DeviceChanges::vertexRegisters);
+static_assert(DeviceChanges::vertexRegisters < 32 && DeviceChanges::pixelRegisters <= DeviceChanges::vertexRegisters);
+
+int DeviceChanges::renderStateIndex(D3DRENDERSTATETYPE state) {
+    for (int i = 0; i < changedRenderStateCount; ++i)
+        if (changedRenderStates[i] == state) return i;
+    return -1;
+}
 
 void DeviceChanges::noteSaved(Slot slot) {
     saved_ |= std::uint64_t{1} << slot;
     order_[orderCount_++] = slot;
 }
 
-// Saves a slot once, then makes the change; a state that cannot be read is not changed.
-template <class Save, class Set> HRESULT DeviceChanges::change(Slot slot, Save save, Set set) {
-    if (!isSaved(slot)) {
-        if (HRESULT refused = save(); refused != D3D_OK) return refused;
-        noteSaved(slot);
+HRESULT DeviceChanges::saveRenderTarget(Slot) {
+    if (HRESULT refused = target_.fetch([&](IDirect3DSurface8** out) { return device_->GetRenderTarget(out); });
+        refused != D3D_OK)
+        return refused;
+    // A device without a depth-stencil surface answers with none.
+    depth_.fetch([&](IDirect3DSurface8** out) { return device_->GetDepthStencilSurface(out); });
+    if (HRESULT refused = device_->GetViewport(&viewport_); refused != D3D_OK) {
+        target_.giveBack();
+        depth_.giveBack();
+        return refused;
     }
-    return set();
+    return D3D_OK;
 }
 
-HRESULT DeviceChanges::setRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth) {
-    auto save = [&]() -> HRESULT {
-        if (HRESULT refused = target_.fetch([&](IDirect3DSurface8** out) { return device_->GetRenderTarget(out); });
-            refused != D3D_OK)
-            return refused;
-        // A device without a depth-stencil surface answers with none.
-        depth_.fetch([&](IDirect3DSurface8** out) { return device_->GetDepthStencilSurface(out); });
-        if (HRESULT refused = device_->GetViewport(&viewport_); refused != D3D_OK) {
-            target_.giveBack();
-            depth_.giveBack();
-            return refused;
-        }
-        return D3D_OK;
-    };
-    return change(renderTargetSlot, save, [&] { return device_->SetRenderTarget(target, depth); });
+HRESULT DeviceChanges::saveRenderState(Slot slot) {
+    const int index = slot - firstRenderStateSlot;
+    return device_->GetRenderState(changedRenderStates[index], &renderStates_[index]);
 }
 
-HRESULT DeviceChanges::setRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    const int index = renderStateIndex(state);
-    if (index < 0) return D3DERR_INVALIDCALL;
-    return change(
-        static_cast<Slot>(firstRenderStateSlot + index),
-        [&] { return device_->GetRenderState(state, &renderStates_[index]); },
-        [&] { return device_->SetRenderState(state, value); });
+HRESULT DeviceChanges::saveClipPlane(Slot) { return device_->GetClipPlane(0, clipPlane_); }
+
+HRESULT DeviceChanges::saveTexture(Slot slot) {
+    const DWORD stage = slot - firstTextureSlot;
+    return textures_[stage].fetch([&](IDirect3DBaseTexture8** out) { return device_->GetTexture(stage, out); });
 }
 
-HRESULT DeviceChanges::setClipPlane(DWORD index, const float* plane) {
-    if (index != 0) return D3DERR_INVALIDCALL;
-    return change(
-        clipPlaneSlot, [&] { return device_->GetClipPlane(0, clipPlane_); },
-        [&] { return device_->SetClipPlane(0, plane); });
+HRESULT DeviceChanges::saveAddressing(Slot slot) {
+    const int index = slot - firstAddressingSlot;
+    return device_->GetTextureStageState(0, addressingTypes[index], &addressing_[index]);
 }
 
-HRESULT DeviceChanges::setTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
-    if (stage > 1) return D3DERR_INVALIDCALL;
-    return change(
-        static_cast<Slot>(firstTextureSlot + stage),
-        [&] {
-            return textures_[stage].fetch([&](IDirect3DBaseTexture8** out) { return device_->GetTexture(stage, out); });
-        },
-        [&] { return device_->SetTexture(stage, texture); });
+HRESULT DeviceChanges::saveStream(Slot) {
+    return stream_.fetch([&](IDirect3DVertexBuffer8** out) { return device_->GetStreamSource(0, out, &stride_); });
 }
 
-HRESULT DeviceChanges::setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    const int index = addressingIndex(stage, type);
-    if (index < 0) return D3DERR_INVALIDCALL;
-    return change(
-        static_cast<Slot>(firstAddressingSlot + index),
-        [&] { return device_->GetTextureStageState(0, type, &addressing_[index]); },
-        [&] { return device_->SetTextureStageState(0, type, value); });
+HRESULT DeviceChanges::saveIndices(Slot) {
+    return indices_.fetch([&](IDirect3DIndexBuffer8** out) { return device_->GetIndices(out, &baseVertexIndex_); });
 }
 
-HRESULT DeviceChanges::setStreamSource(UINT number, IDirect3DVertexBuffer8* buffer, UINT stride) {
-    if (number != 0) return D3DERR_INVALIDCALL;
-    return change(
-        streamSlot,
-        [&] {
-            return stream_.fetch([&](IDirect3DVertexBuffer8** out) { return device_->GetStreamSource(0, out, &stride_); });
-        },
-        [&] { return device_->SetStreamSource(0, buffer, stride); });
-}
+HRESULT DeviceChanges::saveVertexShader(Slot) { return device_->GetVertexShader(&vertexShader_); }
 
-HRESULT DeviceChanges::setIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) {
-    return change(
-        indicesSlot,
-        [&] {
-            return indices_.fetch(
-                [&](IDirect3DIndexBuffer8** out) { return device_->GetIndices(out, &baseVertexIndex_); });
-        },
-        [&] { return device_->SetIndices(buffer, baseVertexIndex); });
-}
-
-HRESULT DeviceChanges::setVertexShader(DWORD handle) {
-    return change(
-        vertexShaderSlot, [&] { return device_->GetVertexShader(&vertexShader_); },
-        [&] { return device_->SetVertexShader(handle); });
-}
-
-HRESULT DeviceChanges::setPixelShader(DWORD handle) {
-    return change(
-        pixelShaderSlot, [&] { return device_->GetPixelShader(&pixelShader_); },
-        [&] { return device_->SetPixelShader(handle); });
-}
+HRESULT DeviceChanges::savePixelShader(Slot) { return device_->GetPixelShader(&pixelShader_); }
 
 HRESULT DeviceChanges::saveRegisters(bool pixel, DWORD reg, DWORD count) {
     Registers& registers = pixel ? pixelConstants_ : vertexConstants_;
     const DWORD limit = pixel ? pixelRegisters : vertexRegisters;
     if (reg >= limit || count > limit - reg) return D3DERR_INVALIDCALL;
-    const std::uint32_t range = ((count == 32 ? 0u : 1u << count) - 1u) << reg;
-    if ((registers.saved & range) == range) return D3D_OK;
     // Read the whole range at once, keeping what was saved before.
     float values[vertexRegisters][4];
     HRESULT refused = pixel ? device_->GetPixelShaderConstant(reg, values, count)
@@ -144,18 +86,8 @@ HRESULT DeviceChanges::saveRegisters(bool pixel, DWORD reg, DWORD count) {
         if (!((registers.saved >> (reg + i)) & 1u)) std::memcpy(registers.values[reg + i], values[i], sizeof values[i]);
     const Slot slot = pixel ? pixelConstantsSlot : vertexConstantsSlot;
     if (!isSaved(slot)) noteSaved(slot);
-    registers.saved |= range;
+    registers.saved |= ((std::uint32_t{1} << count) - 1u) << reg;
     return D3D_OK;
-}
-
-HRESULT DeviceChanges::setVertexShaderConstant(DWORD reg, const void* data, DWORD count) {
-    if (HRESULT refused = saveRegisters(false, reg, count); refused != D3D_OK) return refused;
-    return device_->SetVertexShaderConstant(reg, data, count);
-}
-
-HRESULT DeviceChanges::setPixelShaderConstant(DWORD reg, const void* data, DWORD count) {
-    if (HRESULT refused = saveRegisters(true, reg, count); refused != D3D_OK) return refused;
-    return device_->SetPixelShaderConstant(reg, data, count);
 }
 
 void DeviceChanges::restoreRegisters(bool pixel) {
@@ -167,7 +99,7 @@ void DeviceChanges::restoreRegisters(bool pixel) {
             continue;
         }
         DWORD count = 0;
-        while (reg + count < 32 && ((registers.saved >> (reg + count)) & 1u)) ++count;
+        while ((registers.saved >> (reg + count)) & 1u) ++count;
         if (pixel) device_->SetPixelShaderConstant(reg, registers.values[reg], count);
         else device_->SetVertexShaderConstant(reg, registers.values[reg], count);
         reg += count;

@@ -28,18 +28,63 @@ public:
     DeviceChanges(const DeviceChanges&) = delete;
     DeviceChanges& operator=(const DeviceChanges&) = delete;
 
+    // Each setter asks first whether its state is saved in the scope (a test
+    // of one bit, inline: the water pass sets the same states for every entry)
+    // and reads it from the device only the first time.
+
     // Setting a render target resets the viewport: the viewport goes back too.
-    HRESULT setRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth);
-    HRESULT setRenderState(D3DRENDERSTATETYPE state, DWORD value);
-    HRESULT setClipPlane(DWORD index, const float* plane);
-    HRESULT setTexture(DWORD stage, IDirect3DBaseTexture8* texture);
-    HRESULT setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
-    HRESULT setStreamSource(UINT number, IDirect3DVertexBuffer8* buffer, UINT stride);
-    HRESULT setIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex);
-    HRESULT setVertexShader(DWORD handle);
-    HRESULT setPixelShader(DWORD handle);
-    HRESULT setVertexShaderConstant(DWORD reg, const void* data, DWORD count);
-    HRESULT setPixelShaderConstant(DWORD reg, const void* data, DWORD count);
+    HRESULT setRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth) {
+        return change(renderTargetSlot, &DeviceChanges::saveRenderTarget,
+                      [&] { return device_->SetRenderTarget(target, depth); });
+    }
+    HRESULT setRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+        const int index = renderStateIndex(state);
+        if (index < 0) return D3DERR_INVALIDCALL;
+        return change(static_cast<Slot>(firstRenderStateSlot + index), &DeviceChanges::saveRenderState,
+                      [&] { return device_->SetRenderState(state, value); });
+    }
+    HRESULT setClipPlane(DWORD index, const float* plane) {
+        if (index != 0) return D3DERR_INVALIDCALL;
+        return change(clipPlaneSlot, &DeviceChanges::saveClipPlane, [&] { return device_->SetClipPlane(0, plane); });
+    }
+    HRESULT setTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+        if (stage > 1) return D3DERR_INVALIDCALL;
+        return change(static_cast<Slot>(firstTextureSlot + stage), &DeviceChanges::saveTexture,
+                      [&] { return device_->SetTexture(stage, texture); });
+    }
+    // Stage 0's addressing (D3DTSS_ADDRESSU, D3DTSS_ADDRESSV) only.
+    HRESULT setTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+        const int index = stage != 0 ? -1 : type == D3DTSS_ADDRESSU ? 0 : type == D3DTSS_ADDRESSV ? 1 : -1;
+        if (index < 0) return D3DERR_INVALIDCALL;
+        return change(static_cast<Slot>(firstAddressingSlot + index), &DeviceChanges::saveAddressing,
+                      [&] { return device_->SetTextureStageState(0, type, value); });
+    }
+    // Stream 0 only.
+    HRESULT setStreamSource(UINT number, IDirect3DVertexBuffer8* buffer, UINT stride) {
+        if (number != 0) return D3DERR_INVALIDCALL;
+        return change(streamSlot, &DeviceChanges::saveStream, [&] { return device_->SetStreamSource(0, buffer, stride); });
+    }
+    HRESULT setIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) {
+        return change(indicesSlot, &DeviceChanges::saveIndices,
+                      [&] { return device_->SetIndices(buffer, baseVertexIndex); });
+    }
+    HRESULT setVertexShader(DWORD handle) {
+        return change(vertexShaderSlot, &DeviceChanges::saveVertexShader,
+                      [&] { return device_->SetVertexShader(handle); });
+    }
+    HRESULT setPixelShader(DWORD handle) {
+        return change(pixelShaderSlot, &DeviceChanges::savePixelShader, [&] { return device_->SetPixelShader(handle); });
+    }
+    HRESULT setVertexShaderConstant(DWORD reg, const void* data, DWORD count) {
+        if (!registersSaved(vertexConstants_, vertexRegisters, reg, count))
+            if (HRESULT refused = saveRegisters(false, reg, count); refused != D3D_OK) return refused;
+        return device_->SetVertexShaderConstant(reg, data, count);
+    }
+    HRESULT setPixelShaderConstant(DWORD reg, const void* data, DWORD count) {
+        if (!registersSaved(pixelConstants_, pixelRegisters, reg, count))
+            if (HRESULT refused = saveRegisters(true, reg, count); refused != D3D_OK) return refused;
+        return device_->SetPixelShaderConstant(reg, data, count);
+    }
 
     // Puts back every state changed so far, the last saved first, and gives
     // back what was taken to do it. The scope may change states again after.
@@ -47,8 +92,8 @@ public:
 
     static constexpr int vertexRegisters = 16;
     static constexpr int pixelRegisters = 8;
-
-    // The render states of the table in device_changes.cpp.
+    // The render states the effect changes: alpha blending and its two
+    // factors, clip planes, fog and its colour, software vertex processing.
     static constexpr int changedRenderStateCount = 7;
 
 private:
@@ -71,9 +116,32 @@ private:
         std::uint32_t saved = 0;  // one bit per register
     };
 
+    static int renderStateIndex(D3DRENDERSTATETYPE state);
+    static bool registersSaved(const Registers& registers, DWORD limit, DWORD reg, DWORD count) {
+        if (reg >= limit || count > limit - reg) return false;  // saveRegisters refuses these
+        const std::uint32_t range = ((std::uint32_t{1} << count) - 1u) << reg;
+        return (registers.saved & range) == range;
+    }
     bool isSaved(Slot slot) const { return (saved_ >> slot) & 1u; }
-    template <class Save, class Set> HRESULT change(Slot slot, Save save, Set set);
+    // Reads a slot's state the first time, then makes the change; a state
+    // that cannot be read is not changed.
+    template <class Set> HRESULT change(Slot slot, HRESULT (DeviceChanges::*save)(Slot), Set set) {
+        if (!isSaved(slot)) {
+            if (HRESULT refused = (this->*save)(slot); refused != D3D_OK) return refused;
+            noteSaved(slot);
+        }
+        return set();
+    }
     void noteSaved(Slot slot);
+    HRESULT saveRenderTarget(Slot slot);
+    HRESULT saveRenderState(Slot slot);
+    HRESULT saveClipPlane(Slot slot);
+    HRESULT saveTexture(Slot slot);
+    HRESULT saveAddressing(Slot slot);
+    HRESULT saveStream(Slot slot);
+    HRESULT saveIndices(Slot slot);
+    HRESULT saveVertexShader(Slot slot);
+    HRESULT savePixelShader(Slot slot);
     HRESULT saveRegisters(bool pixel, DWORD reg, DWORD count);
     void restoreSlot(Slot slot);
     void restoreRegisters(bool pixel);

@@ -1,5 +1,5 @@
 // The water surface and what it reflects. Each frame, inside one guard of the
-// device's state, it draws
+// device's state (the node's own changes go back for the engine), it draws
 //   1. the surface under the water marker: the library holds it back (and,
 //      being a draw of more than twelve triangles, it ends the fog-off phase
 //      that the sky began);
@@ -8,9 +8,9 @@
 //   3. mirrored copies of the chosen scene nodes under the reflection marker
 //      (into the library's reflection only), and lights under the mirror
 //      marker (added to the reflection);
-//   4. if it triggers the water itself (the sound way): alpha blending on and
-//      off with depth on, which makes the library draw the held-back surface
-//      there and then, with the reflection just drawn.
+//   4. if it triggers the water itself: alpha blending on and off with depth
+//      on, which makes the library draw the held-back surface there and then,
+//      with the reflection just drawn.
 // Without the library the runtime draws all of it into the frame: a flat
 // water, and the mirrored copies under it, hidden by it.
 #pragma once
@@ -31,7 +31,7 @@ public:
     // The surface: `width` by `depth` world units around (x, z) = (0, 0) of the
     // node at waterLevel, of `colour` (what the runtime draws without the
     // library). With `triggersWater` false the water waits for the engine's
-    // next blended material, which is what the guide warns about.
+    // next blended material.
     WaterNode(irr::scene::ISceneManager* manager, IDirect3DDevice8* device, float width, float depth,
               irr::video::SColor colour, bool triggersWater);
 
