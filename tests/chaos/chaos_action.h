@@ -16,7 +16,8 @@ namespace chaos {
 enum class Call : std::uint8_t {
     CreateDirect3D,          // a: 1 = the system refuses the SDK version; d: 1 = only if the game holds none
     ReleaseDirect3D,         // the game gives back its reference on the Direct3D object
-    CreateDevice,            // a: width, b: height, c: 1 = automatic depth buffer; d: 1 = only if the game has none
+    CreateDevice,            // a: width, b: height, c: 1 = automatic depth buffer, 2 = D3DCREATE_MULTITHREADED (a mask);
+                             // d: 1 = only if the game has none
     AddRefDevice,
     ReleaseDevice,           // one of the game's references; the last one only by ReleaseDeviceCompletely
     ReleaseDeviceCompletely, // every reference the game holds on its device; a: 1 = then draw on the

@@ -32,7 +32,8 @@ std::string call(const Action& action) {
                (x.d == 1 ? " if the game holds none" : "");
     case Call::ReleaseDirect3D: return "d3d.Release()";
     case Call::CreateDevice:
-        return "device = d3d.CreateDevice(" + size(x) + (x.c & 1 ? ", depth" : ", no depth") + ")" +
+        return "device = d3d.CreateDevice(" + size(x) + (x.c & 1 ? ", depth" : ", no depth") +
+               (x.c & 2 ? ", multithreaded" : "") + ")" +
                (x.d == 1 ? " if the game has none" : "");
     case Call::AddRefDevice: return "device.AddRef()";
     case Call::ReleaseDevice: return "device.Release()";

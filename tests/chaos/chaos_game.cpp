@@ -120,17 +120,12 @@ void Game::play(const Action& action) {
     case Call::SetTransform: return setTransform(action);
     case Call::SetRenderState:
         if (!haveDevice()) return;
-        call<HRESULT>(action, "SetRenderState", deviceReal_, [&] {
-            return device_->SetRenderState(static_cast<D3DRENDERSTATETYPE>(renderStates[action.a]),
-                                           renderStateValues[action.b]);
-        });
+        call<HRESULT>(action, "SetRenderState", deviceReal_, [&] { return setRenderState(device_, action); });
         return;
     case Call::DrawIndexedPrimitive:
         if (!haveDevice()) return;
-        call<HRESULT>(action, "DrawIndexedPrimitive", deviceReal_, [&] {
-            return device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, action.b, 4 + 4 * action.c, 3 * action.b,
-                                                 primitiveCounts[action.a]);
-        });
+        call<HRESULT>(action, "DrawIndexedPrimitive", deviceReal_,
+                      [&] { return drawIndexedPrimitive(device_, action); });
         return;
     case Call::BeginScene: return beginScene(action);
     case Call::TestCooperativeLevel: case Call::Reset: return loss(action);
@@ -176,7 +171,9 @@ void Game::createDevice(const Action& action) {
         action, "CreateDevice", direct3DReal_,
         [&] {
             return direct3D_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                           D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &created);
+                                           D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                                               (action.c & 2 ? D3DCREATE_MULTITHREADED : 0),
+                                           &params, &created);
         },
         [&](HRESULT result) {
             if (result != D3D_OK) {
@@ -191,11 +188,15 @@ void Game::createDevice(const Action& action) {
             if (effectDevice() != real)
                 throw Fault{"effect device", "the effect did not move to the new device"};
             ledger_.took(real, true);
-            if (device_) earlierDevices_.push_back({device_, deviceReal_, deviceReferences_});
-            device_ = created;
-            deviceReal_ = real;
-            deviceReferences_ = 1;
+            adoptDevice(created, real);
         });
+}
+
+void Game::adoptDevice(IDirect3DDevice8* interceptor, const void* real) {
+    if (device_) earlierDevices_.push_back({device_, deviceReal_, deviceReferences_});
+    device_ = interceptor;
+    deviceReal_ = real;
+    deviceReferences_ = 1;
 }
 
 void Game::releaseDevice(const Action& action, bool completely) {
@@ -204,11 +205,15 @@ void Game::releaseDevice(const Action& action, bool completely) {
     do {
         call<ULONG>(action, "Release", real, [&] { return device_->Release(); }, [&](ULONG) { ledger_.gave(real); });
     } while (--deviceReferences_ > 0 && completely);
-    if (deviceReferences_ > 0) return;
+    if (deviceReferences_ == 0) forgetDevice(action.a == 1);
+}
+
+void Game::forgetDevice(bool goOn) {
     device_ = nullptr;
     deviceReal_ = nullptr;
+    deviceReferences_ = 0;
     ++coverage_[deviceLetGo];
-    if (action.a != 1 || earlierDevices_.empty()) return;
+    if (!goOn || earlierDevices_.empty()) return;
     // The game goes on with the newest device it still holds, through that
     // device's own interceptor; the effect comes back to it at its next frame.
     device_ = earlierDevices_.back().interceptor;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chaos_action.h"
+#include "chaos_calls.h"
 #include "chaos_coverage.h"
 #include "chaos_invariants.h"
 #include "chaos_ledger.h"
@@ -32,11 +33,32 @@ public:
     std::uint64_t calls() const { return calls_; }
     const Coverage& coverage() const { return coverage_; }
 
-private:
-    struct Resource {
-        void* pointer = nullptr;  // the game's reference, null when the slot is empty
-        const fake::FakeObject* device = nullptr;
+    // A device the game holds: its interceptor, the system device behind it and
+    // the references the game holds through the interceptor.
+    struct HeldDevice {
+        d3d8::IDirect3DDevice8* interceptor = nullptr;
+        const void* real = nullptr;
+        int references = 0;
     };
+
+    // What the two-thread mode (chaos_two_threads.h) works with between its
+    // rounds, and what its threads did to the game's own devices: the game
+    // plays the single-threaded calls around each round.
+    d3d8::IDirect3D8* direct3D() const { return direct3D_; }
+    // The newest device the game holds (no interceptor when it holds none) and
+    // the earlier ones it keeps, oldest first.
+    HeldDevice device() const { return {device_, deviceReal_, deviceReferences_}; }
+    const std::vector<HeldDevice>& earlierDevices() const { return earlierDevices_; }
+    // A device made outside play(), with the game's one reference: the newest.
+    void adoptDevice(d3d8::IDirect3DDevice8* interceptor, const void* real);
+    // The game's references on its newest device were given back outside
+    // play(); it goes on with the newest earlier device when `goOn` is set.
+    void forgetDevice(bool goOn);
+    Ledger& ledger() { return ledger_; }
+    Coverage& coverage() { return coverage_; }
+    void checkInvariants() { invariants_.afterCall(newestHeldDevice()); }
+
+private:
 
     // One call through the library: scripts the action's result and fault,
     // makes the call, checks the game's result against the runtime's answer
@@ -62,7 +84,6 @@ private:
     const fake::FakeObject* realDevice() const;
     // The system device of the newest device the game holds; null when none.
     const void* newestHeldDevice() const;
-    void* slotObject(std::uint32_t kind, std::uint32_t slot) const;
 
     void createDirect3D(const Action& action);
     void releaseDirect3D(const Action& action);
@@ -90,13 +111,6 @@ private:
 
     d3d8::IDirect3D8* direct3D_ = nullptr;  // the newest interceptor the game holds a reference through
     const void* direct3DReal_ = nullptr;    // the system object behind it
-    // A device the game holds: its interceptor, the system device behind it and
-    // the references the game holds through the interceptor.
-    struct HeldDevice {
-        d3d8::IDirect3DDevice8* interceptor = nullptr;
-        const void* real = nullptr;
-        int references = 0;
-    };
     // The newest device the game holds, the one it draws with (the effect is
     // on it, or on none until its next frame), and the earlier ones it keeps,
     // oldest first.
@@ -104,7 +118,7 @@ private:
     const void* deviceReal_ = nullptr;
     int deviceReferences_ = 0;
     std::vector<HeldDevice> earlierDevices_;
-    std::array<std::array<Resource, slotCount>, kindCount> resources_{};
+    Slots slots_;
 };
 
 // Calls whose result the runtime may be told to answer for the game: never

@@ -135,6 +135,20 @@ void Invariants::checkGivenBack() const {
     }
 }
 
+// Leaving a device gives back all the library held there: on any other device
+// than the effect's it holds nothing.
+void Invariants::checkLeftDevices() const {
+    const void* effectOn = effectDevice();
+    for (const fake::FakeObject* object : watched_) {
+        auto* child = dynamic_cast<const fake::DeviceChild*>(object);
+        if (!child || child->device()->comPointer() == effectOn) continue;
+        if (long library = libraryHeld(*object); library != 0)
+            throw Fault{"not given back", named(*object) + " of " + named(*child->device()) +
+                                              ", a device the effect is not on: the library holds " +
+                                              std::to_string(library) + " reference(s)"};
+    }
+}
+
 // The effect is on one device at a time, the newest the game holds, or on none
 // (between the game's last reference on that device and an older device's
 // next frame); the held marker says the same.
@@ -155,6 +169,7 @@ void Invariants::afterCall(const void* newestDevice) {
     checkReferences();
     checkEffectObjects();
     checkGivenBack();
+    checkLeftDevices();
     checkEffectDevice(newestDevice);
 }
 

@@ -17,8 +17,9 @@ public:
     // queue within bounds, no reference given back twice, none held on the
     // game's objects but by queued draws, nothing the library will use again
     // released, nothing of the effect's left alive while it counts as given
-    // back, and the effect on the newest device the game holds (`newestDevice`,
-    // the system device) or on none.
+    // back, nothing held on a device the effect is not on, and the effect on
+    // the newest device the game holds (`newestDevice`, the system device) or
+    // on none.
     void afterCall(const void* newestDevice);
 
     // After a final loss cycle: every reference the library took given back
@@ -34,6 +35,7 @@ private:
     void checkReferences();
     void checkEffectObjects() const;
     void checkGivenBack() const;
+    void checkLeftDevices() const;
     void checkEffectDevice(const void* newestDevice) const;
 
     const fake::Runtime& runtime_;

@@ -50,6 +50,9 @@ TEST(Invariants, CatchWhatTheLibraryMustNeverDo) {
          [](fake::Runtime& runtime) { static_cast<d3d8::IDirect3DSurface8*>(runtime.device()->backBuffer())->Release(); },
          {Call::BeginScene}},
         {"not given back", [](fake::Runtime&) { effectStorage().reflectionTexture->AddRef(); }, {Call::TestCooperativeLevel}},
+        // A reference kept on a device the effect then leaves.
+        {"not given back", [](fake::Runtime&) { effectStorage().normalMaps[0]->AddRef(); },
+         {Call::ReleaseDeviceCompletely}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -35,6 +35,8 @@ bool FakeObject::beginCall(const char* method, const std::string& arguments) {
     return true;
 }
 
+std::recursive_mutex& FakeObject::callLock() const { return runtime_.calls(); }
+
 std::size_t FakeObject::logSize() const { return runtime_.log.size(); }
 
 void FakeObject::noteResult(std::size_t entry, std::int64_t result) const { runtime_.log.noteResult(entry, result); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -82,6 +83,8 @@ private:
         }
     }
 
+    // The runtime's lock, held through the whole call (Runtime::calls).
+    std::recursive_mutex& callLock() const;
     bool beginCall(const char* method, const std::string& arguments);
     std::size_t logSize() const;
     bool scripted(const char* method, std::int64_t& result);
@@ -119,6 +122,7 @@ template <class T> std::string FakeObject::formatArgument(const T& value) const 
 
 template <class Result, class Impl, class... Args>
 Result FakeObject::dispatch(const char* method, Impl&& impl, const Args&... args) {
+    std::lock_guard<std::recursive_mutex> serialized(callLock());
     std::string arguments;
     ((arguments += (arguments.empty() ? "" : ", ") + formatArgument(args)), ...);
     const bool alive = beginCall(method, arguments);

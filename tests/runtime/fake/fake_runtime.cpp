@@ -10,6 +10,7 @@ namespace fake {
 
 Runtime::Runtime() {
     os::native::doubles().createDirect3D = [this](UINT sdkVersion) -> IDirect3D8* {
+        std::lock_guard<std::recursive_mutex> serialized(calls_);
         if (refuseDirect3D) return nullptr;
         return make<FakeDirect3D>(nextName("d3d"), sdkVersion);
     };
@@ -18,6 +19,7 @@ Runtime::Runtime() {
 Runtime::~Runtime() { os::native::doubles().createDirect3D = nullptr; }
 
 void Runtime::adopt(std::unique_ptr<FakeObject> object) {
+    std::lock_guard<std::recursive_mutex> serialized(calls_);
     FakeObject* raw = object.get();
     byAddress_[raw->comPointer()] = raw;
     if (auto* d3d = dynamic_cast<FakeDirect3D*>(raw)) newestDirect3D_ = d3d;

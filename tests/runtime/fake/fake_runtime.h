@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
 
     CallLog log;
     Scripts scripts;
+
+    // Held through every call on a fake object and every object made, as the
+    // system runtime serializes its own calls on a device made with
+    // D3DCREATE_MULTITHREADED: the two-thread chaos mode calls from two
+    // threads at once. Recursive: a call may give back what an object holds.
+    std::recursive_mutex& calls() { return calls_; }
     // Direct3DCreate8 answers null (a refused SDK version) while this is set.
     bool refuseDirect3D = false;
 
@@ -64,6 +71,7 @@ public:
 private:
     void adopt(std::unique_ptr<FakeObject> object);
 
+    std::recursive_mutex calls_;
     std::vector<std::unique_ptr<FakeObject>> objects_;
     std::map<const void*, FakeObject*> byAddress_;
     std::map<const void*, std::string> names_;
