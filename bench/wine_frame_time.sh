@@ -22,7 +22,7 @@ for file in "$dll" "$demo_exe" "$assets/testVS.vso" "$assets/water_normal_28.dds
   [[ -e $file ]] || { echo "missing $file" >&2; exit 1; }
 done
 
-source "$root/tests/wine/lib/session.sh"
+source "$root/tests/lib/session.sh"
 trap stop_session EXIT
 start_session 64 || { echo "cannot start Wine under Xvfb" >&2; exit 1; }
 folder=$(stage frames)

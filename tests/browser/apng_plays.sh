@@ -27,7 +27,7 @@ EOF
 ((${#files[@]} == 1)) || usage_error "one animation file, please"
 apng=${files[0]}
 
-source "$root/tests/wine/lib/report.sh"
+source "$root/tests/lib/report.sh"
 source "$here/devtools_pipe.sh"
 frames_tool=$native/tests/helpers/apng_frames/apng_frames
 

@@ -69,7 +69,7 @@ done
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || usage_error "--jobs is a number from 1"
 [[ $baseline_runs =~ ^[0-9]+$ ]] || usage_error "--baseline-runs is a number"
 
-source "$root/tests/wine/lib/session.sh"
+source "$root/tests/lib/session.sh"
 source "$here/lib/unit_log.sh"
 source "$here/lib/documented.sh"
 source "$here/lib/baseline_store.sh"

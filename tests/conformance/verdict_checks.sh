@@ -11,7 +11,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-source "$root/tests/wine/lib/report.sh"
+source "$root/tests/lib/report.sh"
 source "$here/lib/unit_log.sh"
 source "$here/lib/documented.sh"
 source "$here/lib/baseline_store.sh"

@@ -58,8 +58,8 @@ scenes=${scenes//,/ }
 [[ $timing =~ ^[0-9]+$ ]] || usage_error "--timing is a number of frames"
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || usage_error "--rounds is a number from 1"
 
-source "$root/tests/wine/lib/report.sh"
-source "$root/tests/wine/lib/session.sh"
+source "$root/tests/lib/report.sh"
+source "$root/tests/lib/session.sh"
 source "$root/tests/wine/lib/log_checks.sh"
 source "$here/lib/media.sh"
 source "$here/lib/scenes_build.sh"
@@ -96,6 +96,9 @@ done
 run_timeout=${timeout:-$([[ $emulated32 == true ]] && echo 1800 || echo 300)}
 
 # ---- what every run needs
+# The native preset's tools, like the repository ($root), are the tier's
+# constants: the functions of lib/ read them where they use them. Everything
+# else reaches a function as an argument.
 ppm_frames=$native/tests/helpers/ppm_frames/ppm_frames
 image_stats=$native/tests/helpers/image_stats/image_stats
 install=$native/tools/shipped/install/d3d8water-install
@@ -119,42 +122,74 @@ if ! media=$(prepare_media "$cache" "$sources" "$ppm_frames" 2>"$out/media.log")
 fi
 note "sources $(cat "$sources/PACKAGE") and media: $((SECONDS - fetch_started)) s"
 
-# ---- one architecture: the engine, the scene program, every scene in one Wine session
-run_arch() {
-  local arch=$1 build engine scene_list scene comparison label scene_out arch_started=$SECONDS
-  build=$([[ $arch == 32 ]] && echo "$build32" || echo "$build64")
-  dll=$build/src/d3d8water.dll
-  local d3dx8=$build/tests/engine/d3dx8/libd3dx8_assembly.a
-  local missing=()
+# build_arch ARCH DLL D3DX8_LIBRARY SOURCES CACHE ENGINE_LOG SCENES_BUILD: the
+# engine (its build's output in ENGINE_LOG) and the scene program
+# (SCENES_BUILD/engine_scenes.exe) for ARCH; a setup failure when one of them
+# cannot be had.
+build_arch() {
+  local arch=$1 dll=$2 d3dx8=$3 sources=$4 cache=$5 engine_log=$6 scenes_build=$7 started=$SECONDS
+  local missing=() file engine
   for file in "$dll" "$d3dx8"; do [[ -f $file ]] || missing+=("$file"); done
   if ((${#missing[@]})); then
     setup_fail "$arch-bit: missing ${missing[*]} (the win$arch preset builds them)"
-    return
+    return 1
   fi
-  if ! engine=$("$here/build_engine.sh" "$arch" "$sources" "$cache" 2>"$out/engine-build-$arch.log"); then
-    setup_fail "building Irrlicht for $arch-bit: $(tail -n 3 "$out/engine-build-$arch.log" | tr '\n' ' ')"
-    return
+  if ! engine=$("$root/tests/engine/build_engine.sh" "$arch" "$sources" "$cache" 2>"$engine_log"); then
+    setup_fail "building Irrlicht for $arch-bit: $(tail -n 3 "$engine_log" | tr '\n' ' ')"
+    return 1
   fi
-  note "$arch-bit engine: $engine, ready in $((SECONDS - arch_started)) s (its build: $(tail -n 1 "$engine/build.log"))"
-  if ! build_scenes "$arch" "$engine" "$sources" "$d3dx8" "$root/build/engine/win$arch"; then
-    setup_fail "building the $arch-bit scenes: $(grep -m 3 -E 'error|undefined' "$root/build/engine/win$arch/build.log" | tr '\n' ' ')"
-    return
+  note "$arch-bit engine: $engine, ready in $((SECONDS - started)) s (its build: $(tail -n 1 "$engine/build.log"))"
+  if ! build_scenes "$arch" "$engine" "$sources" "$d3dx8" "$scenes_build"; then
+    setup_fail "building the $arch-bit scenes: $(grep -m 3 -E 'error|undefined' "$scenes_build/build.log" | tr '\n' ' ')"
+    return 1
   fi
-  scenes_exe=$root/build/engine/win$arch/engine_scenes.exe
-  note "$arch-bit engine and scenes ready: $((SECONDS - arch_started)) s"
+  note "$arch-bit engine and scenes ready: $((SECONDS - started)) s"
+}
+
+# check_scene LABEL SCENE_OUT SCENE COMPARISON ARCH GAME LIBRARY LIMIT DOC:
+# both runs (from GAME and LIBRARY, as lib/scene_runs.sh makes them, each for
+# at most LIMIT seconds) and every check of them; DOC lists the known differences.
+check_scene() {
+  local label=$1 scene_out=$2 scene=$3 comparison=$4 arch=$5 game=$6 library=$7 limit=$8 doc=$9 scene_started=$SECONDS
+  plain_run "$scene_out" "$game" "$limit" "$scene"
+  check_exit "$label plain" "$scene_out/plain" "$scene"
+  if via_run "$label" "$scene_out" "$game" "$library" "$limit" "$scene"; then
+    check_exit "$label through the library" "$scene_out/via" "$scene"
+    check_library_present "$label through the library" "$scene_out/via" "$scene" "$arch"
+    if declare -F "compare_frames_$comparison" >/dev/null; then
+      "compare_frames_$comparison" "$label" "$scene_out" "$scene" "$arch" "$doc"
+    else
+      fail "$label" "the scene asks for the comparison '$comparison', which tests/engine/lib has not"
+    fi
+    compare_logs "$label" "$scene_out" "$scene"
+  fi
+  note "$label: $((SECONDS - scene_started)) s"
+}
+
+# ---- each architecture: the engine, the scene program, every scene in one Wine session
+for arch in $arches; do
+  arch_started=$SECONDS
+  build=$([[ $arch == 32 ]] && echo "$build32" || echo "$build64")
+  dll=$build/src/d3d8water.dll
+  scenes_build=$root/build/engine/win$arch
+  build_arch "$arch" "$dll" "$build/tests/engine/d3dx8/libd3dx8_assembly.a" "$sources" "$cache" \
+    "$out/engine-build-$arch.log" "$scenes_build" || continue
 
   if ! start_session "$arch"; then
     setup_fail "$arch-bit: no Wine session (Xvfb or the prefix); see $work"
-    return
+    continue
   fi
   mkdir -p "$out/win$arch"
-  stage_game "$work/list"
+  game=$work/game library=$work/library
+  prepare_game "$game" "$scenes_build/engine_scenes.exe" "$media"
+  prepare_library "$library" "$dll" "$assets"
+  stage_game "$work/list" "$game"
   run_program "$work/list" list "$run_timeout" ./engine_scenes.exe --list
   scene_list=$(cat "$work/list/list.out")
   if [[ $(cat "$work/list/list.status") != 0 || -z $scene_list ]]; then
     setup_fail "$arch-bit: the scene program lists no scenes: $(head -c 300 "$work/list/list.err")"
     stop_session
-    return
+    continue
   fi
   for scene in ${scenes:-$(cut -d' ' -f1 <<<"$scene_list")}; do
     comparison=$(awk -v scene="$scene" '$1 == scene { print $2 }' <<<"$scene_list")
@@ -170,41 +205,19 @@ run_arch() {
     scene_out=$out/win$arch/$scene
     mkdir -p "$scene_out"
     if ((timing)); then
-      time_scene "$label" "$scene_out" "$scene"
+      time_scene "$label" "$scene_out" "$scene" "$arch" "$game" "$library" "$run_timeout" "$timing" "$rounds" "$out/timing.tsv"
     else
-      check_scene "$label" "$scene_out" "$scene" "$comparison"
+      check_scene "$label" "$scene_out" "$scene" "$comparison" "$arch" "$game" "$library" "$run_timeout" "$doc"
+      collect_shaders "$scene_out" "$scene" "$arch" "$out/shaders"
     fi
   done
   stop_session
   note "$arch-bit total: $((SECONDS - arch_started)) s"
-}
-
-# check_scene LABEL SCENE_OUT SCENE COMPARISON: both runs and every check of them.
-check_scene() {
-  local label=$1 scene_out=$2 scene=$3 comparison=$4 scene_started=$SECONDS
-  plain_run "$scene_out" "$scene"
-  check_exit "$label plain" "$scene_out/plain" "$scene"
-  collect_shaders "$scene_out" "$scene"
-  if via_run "$label" "$scene_out" "$scene"; then
-    check_exit "$label through the library" "$scene_out/via" "$scene"
-    check_library_present "$label through the library" "$scene_out/via" "$scene"
-    if declare -F "compare_frames_$comparison" >/dev/null; then
-      "compare_frames_$comparison" "$label" "$scene_out" "$scene"
-    else
-      fail "$label" "the scene asks for the comparison '$comparison', which tests/engine/lib has not"
-    fi
-    compare_logs "$label" "$scene_out" "$scene"
-  fi
-  note "$label: $((SECONDS - scene_started)) s"
-}
-
-for arch in $arches; do
-  run_arch "$arch"
 done
 if ((timing)); then
-  timing_summary
+  timing_summary "$out/timing.tsv"
 elif [[ -n $arches ]]; then
-  check_shaders
+  check_shaders "$out/shaders"
 fi
 note "engine tier: $((SECONDS - started)) s wall time"
 ((failures == 0))

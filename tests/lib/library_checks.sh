@@ -2,7 +2,7 @@
 # Checks of what the test scripts share: the option parser (options.sh), the
 # rule for the folder a tier empties (out_folder.sh), the latter also through
 # the two tiers that take --out, and the Wine checks' rule for a run that dies
-# after a fatal box (tests/wine/lib/session.sh). No Wine, seconds.
+# after a fatal box (session.sh). No Wine, seconds.
 #
 # usage: tests/lib/library_checks.sh
 #
@@ -10,7 +10,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-source "$root/tests/wine/lib/report.sh"
+source "$here/report.sh"
 source "$here/out_folder.sh"
 
 work=$(mktemp -d /tmp/d3d8water-library-checks.XXXXXX)
@@ -118,7 +118,7 @@ after_box_case() {
 (
   # session.sh keeps its session's folder in $work too: this subshell's own.
   checks_work=$work
-  source "$root/tests/wine/lib/session.sh"
+  source "$here/session.sh"
   work=$checks_work
   after_box_case "died by SIGSEGV after the texture box: once more" 139 "Can't load: Can't load texture" 2
   after_box_case "killed after the create box: once more" 137 "Can't create: Error creating texture" 2

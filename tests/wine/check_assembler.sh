@@ -20,7 +20,7 @@
 # preset's build of d3dx8_tokens (building either when missing). Prints
 # "skipped: no wine" and exits 0 where 64-bit Wine is not installed.
 #
-# Wine runs in a session of its own (tests/wine/lib/session.sh: a copy of the
+# Wine runs in a session of its own (tests/lib/session.sh: a copy of the
 # machine's finished prefix, its own wineserver), so that running this beside
 # other Wine checks stops nothing of theirs.
 set -euo pipefail
@@ -30,7 +30,7 @@ corpus=$root/tests/assembler/corpus
 committed=$root/tests/assembler/expected
 
 source "$root/tests/lib/options.sh"
-source "$root/tests/wine/lib/session.sh"
+source "$root/tests/lib/session.sh"
 update=false
 files=false
 paths=()

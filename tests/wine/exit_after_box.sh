@@ -37,8 +37,8 @@ EOF
 [[ $rounds =~ ^[0-9]+$ ]] || usage_error "--rounds is a number"
 windows=${windows:-$root/build/win$arch}
 
-source "$here/lib/report.sh"
-source "$here/lib/session.sh"
+source "$root/tests/lib/report.sh"
+source "$root/tests/lib/session.sh"
 dll=$windows/src/d3d8water.dll
 demo_exe=$windows/tests/helpers/demo/demo.exe
 assets=$native/assets

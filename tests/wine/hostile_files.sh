@@ -28,8 +28,8 @@ parse_options "$@" <<'EOF'
 --windows-build  windows  value
 EOF
 
-source "$here/lib/report.sh"
-source "$here/lib/session.sh"
+source "$root/tests/lib/report.sh"
+source "$root/tests/lib/session.sh"
 
 dll=$windows/src/d3d8water.dll
 demo_exe=$windows/tests/helpers/demo/demo.exe

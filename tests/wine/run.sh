@@ -45,8 +45,8 @@ EOF
 [[ $arch == 64 || $arch == 32 ]] || usage_error "--arch is 64 or 32"
 windows=${windows:-$root/build/win$arch}
 
-source "$here/lib/report.sh"
-source "$here/lib/session.sh"
+source "$root/tests/lib/report.sh"
+source "$root/tests/lib/session.sh"
 source "$here/lib/log_checks.sh"
 source "$here/lib/picture_checks.sh"
 source "$here/lib/failure_checks.sh"

@@ -34,8 +34,8 @@ parse_options "$@" <<'EOF'
 --windows-build  windows  value
 EOF
 
-source "$here/lib/report.sh"
-source "$here/lib/session.sh"
+source "$root/tests/lib/report.sh"
+source "$root/tests/lib/session.sh"
 
 arch=32
 if [[ -z $windows ]]; then

@@ -1,6 +1,6 @@
 # Running the units: a queue of jobs ("ARCH MODE UNIT EXE LOG" per line) that
 # WORKERS Wine sessions work off side by side. Each worker has a session of
-# its own (tests/wine/lib/session.sh: a copied prefix, its own Xvfb display,
+# its own (tests/lib/session.sh: a copied prefix, its own Xvfb display,
 # stopped at the end); each unit runs in a fresh working directory holding
 # the assets, under a time limit.
 #

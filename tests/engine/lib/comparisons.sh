@@ -1,7 +1,9 @@
 # What the tier checks of a scene's two runs. A scene's frames are compared
 # by the comparison its entry in the scene list names: compare_frames_KIND
-# LABEL SCENE_OUT SCENE. "identical" is here; a scene that opts out of identity
-# (a scene with the library's markers, say) brings its own function.
+# LABEL SCENE_OUT SCENE ARCH DOC (ARCH and DOC, the list of known
+# differences, for the comparisons that take them into account). "identical"
+# is here; a scene that opts out of identity (a scene with the library's
+# markers, say) brings its own function.
 
 # check_exit LABEL FOLDER SCENE: the run ended with status 0, no fault, every frame drawn.
 check_exit() {
@@ -18,13 +20,13 @@ check_exit() {
 # frames FOLDER SCENE: the frame files the run wrote, one name a line.
 frames() { (cd "$1" && ls "$2"-frame-*.ppm 2>/dev/null); }
 
-# compare_frames_identical LABEL SCENE_OUT SCENE: every frame the plain run
-# read back, read back through the library too and identical byte for byte.
-# A differing frame writes SCENE_OUT/diff-NAME.png (and the two frames as
-# plain-NAME.png and via-NAME.png) and counts as a failure unless
-# docs/engine.md lists exactly that difference.
+# compare_frames_identical LABEL SCENE_OUT SCENE ARCH DOC: every frame the
+# plain run read back, read back through the library too and identical byte
+# for byte. A differing frame writes SCENE_OUT/diff-NAME.png (and the two
+# frames as plain-NAME.png and via-NAME.png) and counts as a failure unless
+# DOC (docs/engine.md) lists exactly that difference for ARCH.
 compare_frames_identical() {
-  local label=$1 scene_out=$2 scene=$3 plain via name result cause listed=() failed=()
+  local label=$1 scene_out=$2 scene=$3 arch=$4 doc=$5 plain via name result cause listed=() failed=()
   plain=$(frames "$scene_out/plain" "$scene")
   via=$(frames "$scene_out/via" "$scene")
   if [[ -z $plain ]]; then
@@ -42,7 +44,7 @@ compare_frames_identical() {
     # Both frames beside the difference picture, for people to look at.
     "$ppm_frames" png "$scene_out/plain/$name" "$scene_out/plain-${name%.ppm}.png" 2>/dev/null
     "$ppm_frames" png "$scene_out/via/$name" "$scene_out/via-${name%.ppm}.png" 2>/dev/null
-    if cause=$(documented_difference "$scene" "$arch" "$name" "$result"); then
+    if cause=$(documented_difference "$doc" "$scene" "$arch" "$name" "$result"); then
       listed+=("$name: $result (docs/engine.md: $cause)")
     else
       failed+=("$name: $result; see $scene_out/diff-${name%.ppm}.png")
@@ -84,10 +86,10 @@ compare_logs() {
   fi
 }
 
-# check_library_present LABEL FOLDER SCENE: the via run went through the
+# check_library_present LABEL FOLDER SCENE ARCH: the via run went through the
 # library: its set-up lines at the window's size open the run's output.
 check_library_present() {
-  local size
+  local arch=$4 size  # check_setup_lines's address_pattern reads $arch
   size=$(sed -n 's/^information: Resizing window (\([0-9]*\) \([0-9]*\))$/\1 \2/p' "$2/$3.log" | head -n 1)
   if [[ -z $size ]]; then
     fail "$1: set-up lines of the library" "the engine logged no window size"

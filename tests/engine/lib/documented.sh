@@ -5,11 +5,11 @@
 # ("32, 64"), the difference exactly as ppm_frames compare words it, and the
 # cause. A frame that differs otherwise, or differs in another way, fails.
 
-# documented_difference SCENE ARCH FRAME_FILE RESULT: prints the cause and
-# succeeds when the table lists this difference.
+# documented_difference DOC SCENE ARCH FRAME_FILE RESULT: prints the cause and
+# succeeds when DOC's table lists this difference.
 documented_difference() {
-  local scene=$1 arch=$2 frame difference=${4#differ: }
-  frame=${3%.ppm}
+  local doc=$1 scene=$2 arch=$3 frame difference=${5#differ: }
+  frame=${4%.ppm}
   frame=${frame##*-frame-}
   [[ -f $doc ]] || return 1
   awk -F'|' -v scene="$scene" -v arch="$arch" -v frame="$frame" -v difference="$difference" '
