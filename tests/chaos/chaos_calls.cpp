@@ -1,6 +1,7 @@
 #include "chaos_calls.h"
 
 #include "chaos_choices.h"
+#include "library_fixture.h"
 
 namespace chaos {
 
@@ -28,6 +29,16 @@ const char* bindMethod(const Action& action) {
 const char* createMethod(const Action& action) {
     static const char* const methods[] = {"CreateVertexBuffer", "CreateIndexBuffer", "CreateTexture"};
     return methods[action.a];
+}
+
+D3DPRESENT_PARAMETERS presentation(UINT width, UINT height, bool depth) {
+    D3DPRESENT_PARAMETERS params = d3d8water::testing::LibraryTest::presentParameters(width, height);
+    params.EnableAutoDepthStencil = depth;
+    return params;
+}
+
+DWORD behaviour(const Action& action) {
+    return D3DCREATE_HARDWARE_VERTEXPROCESSING | (action.c & 2 ? D3DCREATE_MULTITHREADED : 0);
 }
 
 HRESULT bind(IDirect3DDevice8* device, const Action& action, void* object) {

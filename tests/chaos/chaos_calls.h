@@ -38,6 +38,11 @@ private:
 const char* bindMethod(const Action& action);
 const char* createMethod(const Action& action);
 
+// A windowed swap chain of the given size, with or without a depth buffer.
+d3d8::D3DPRESENT_PARAMETERS presentation(d3d8::UINT width, d3d8::UINT height, bool depth);
+// The behaviour flags of a CreateDevice action.
+d3d8::DWORD behaviour(const Action& action);
+
 // The calls on the interceptor `device`, with the action's arguments.
 d3d8::HRESULT bind(d3d8::IDirect3DDevice8* device, const Action& action, void* object);
 // `made` is set only where the runtime made the object.

@@ -26,6 +26,13 @@ enum Situation : std::size_t {
     effectReturned,        // the effect came back to an older device at its BeginScene
     earlierDeviceCalled,   // a call through an earlier device's interceptor, which the effect must leave alone
     runtimeFault,          // a library call the runtime failed
+    // The two-thread mode (chaos_two_threads.h):
+    threadRound,           // a round of two threads calling at once
+    threadWater,           // a water draw a pass drew in such a round
+    releasedAmidDraws,     // the game's last release through a device between the other thread's draws there
+    createdAmidDraws,      // a CreateDevice between the other thread's draws
+    returnedThenMoved,     // the effect came back to an older device before the other thread's CreateDevice
+    lostAmidDraws,         // a loss between draws on the device
     situationCount
 };
 
@@ -34,7 +41,8 @@ inline constexpr const char* situationNames[situationCount] = {
     "released while queued", "released while recorded", "TestCooperativeLevel calls", "resets succeeded",
     "resets refused",     "resets while held", "second devices",       "devices let go",
     "earlier devices let go", "older devices drawn on", "effect returns", "calls on earlier devices",
-    "runtime faults"};
+    "runtime faults",     "two-thread rounds", "water drawn in them", "last releases amid draws",
+    "devices made amid draws", "returns before a move", "losses amid draws"};
 
 using Coverage = std::array<std::uint64_t, situationCount>;
 

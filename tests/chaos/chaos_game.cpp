@@ -7,29 +7,11 @@
 
 #include "chaos_choices.h"
 #include "interception/direct3d_create.h"
-#include "library_fixture.h"
 #include "platform/os_native.h"
 
 namespace chaos {
 
 using namespace d3d8;
-
-namespace {
-
-// A windowed swap chain of the given size, with or without a depth buffer.
-D3DPRESENT_PARAMETERS presentation(UINT width, UINT height, bool depth) {
-    D3DPRESENT_PARAMETERS params = d3d8water::testing::LibraryTest::presentParameters(width, height);
-    params.EnableAutoDepthStencil = depth;
-    return params;
-}
-
-std::string hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
-}  // namespace
 
 const fake::FakeObject* Game::realDevice() const { return runtime_.objectAt(deviceReal_); }
 
@@ -170,10 +152,8 @@ void Game::createDevice(const Action& action) {
     call<HRESULT>(
         action, "CreateDevice", direct3DReal_,
         [&] {
-            return direct3D_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                           D3DCREATE_HARDWARE_VERTEXPROCESSING |
-                                               (action.c & 2 ? D3DCREATE_MULTITHREADED : 0),
-                                           &params, &created);
+            return direct3D_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, behaviour(action), &params,
+                                           &created);
         },
         [&](HRESULT result) {
             if (result != D3D_OK) {

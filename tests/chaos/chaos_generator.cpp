@@ -2,18 +2,15 @@
 // the alpha-blend trigger, bursts of water larger than the queue, loss cycles
 // in the expected order and out of it, new devices and Direct3D objects, and
 // resources made, bound and released at any moment.
-#include <random>
-
-#include "chaos_action.h"
-#include "chaos_choices.h"
+#include "chaos_generator.h"
 
 namespace chaos {
 
 namespace {
 
-class Generator {
+class Generator : public CallMaker {
 public:
-    Generator(std::uint64_t seed, std::size_t count) : random_(seed), count_(count) {}
+    Generator(std::uint64_t seed, std::size_t count) : CallMaker(seed), count_(count) {}
 
     std::vector<Action> run() {
         add({Call::CreateDirect3D});
@@ -24,30 +21,19 @@ public:
     }
 
 private:
-    std::uint32_t below(std::uint32_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random_); }
-    bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
-
     static Action answered(Action action, std::uint32_t scripted) {
         action.scripted = scripted;
         return action;
     }
 
-    void add(Action action) {
+    void add(Action action) override {
         // Now and then the game's own call gets a failure from the runtime.
         if (action.scripted == 0 && chance(0.03)) action.scripted = 2 + below(scriptedResultCount - 2);
         if (chance(0.03)) action.fault = 1 + below(runtimeFaultCount - 1);
         actions_.push_back(action);
     }
-    void renderState(std::uint32_t state, std::uint32_t value) { add({Call::SetRenderState, state, value}); }
-    void world(std::uint32_t marker) { add({Call::SetTransform, worldTransform, marker, below(scaleChoiceCount)}); }
-    void draw(std::uint32_t primitives) { add({Call::DrawIndexedPrimitive, primitives, below(4), below(3)}); }
-    void bindSomething() {
-        switch (below(3)) {
-        case 0: add({Call::SetStreamSource, below(2), below(slotCount + 1), below(3)}); break;
-        case 1: add({Call::SetIndices, below(slotCount + 1), below(3)}); break;
-        default: add({Call::SetTexture, below(3), below(slotCount + 1)}); break;
-        }
-    }
+    // Default pool now and then (it makes the game's own Reset fail until released).
+    std::uint32_t pool() override { return chance(0.2) ? 0u : 1 + below(2); }
 
     // Any one call, with random arguments: the noise between the frames' calls.
     void anyCall() {
@@ -113,12 +99,6 @@ private:
             draw(below(primitiveChoiceCount));
         }
         renderState(alphaBlendState, 1);
-    }
-
-    // Default pool now and then (it makes the game's own Reset fail until released).
-    void create() {
-        add({Call::CreateResource, below(kindCount), below(slotCount), chance(0.2) ? 0u : 1 + below(2),
-             below(textureWidthCount)});
     }
 
     // Water queued with the game's buffers, which the game then lets go of
@@ -195,7 +175,6 @@ private:
         else for (std::uint32_t n = 1 + below(5); n > 0; --n) anyCall();
     }
 
-    std::mt19937_64 random_;
     std::size_t count_;
     std::vector<Action> actions_;
 };

@@ -1,5 +1,7 @@
 #include "chaos_ledger.h"
 
+#include <cstdio>
+
 namespace chaos {
 
 const fake::FakeObject* Ledger::objectOf(const void* pointer) const {
@@ -19,6 +21,12 @@ void Ledger::gave(const void* pointer) { --held_[objectOf(pointer)]; }
 int Ledger::held(const fake::FakeObject* object) const {
     auto found = held_.find(object);
     return found == held_.end() ? 0 : found->second;
+}
+
+std::string hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
 }
 
 }  // namespace chaos

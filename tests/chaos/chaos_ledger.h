@@ -2,6 +2,7 @@
 // itself: what the invariants compare the runtime's counts with.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,5 +36,8 @@ struct Fault {
     std::string kind;
     std::string message;
 };
+
+// A result as a Fault's message shows it: "0x88760868".
+std::string hex(std::uint32_t value);
 
 }  // namespace chaos

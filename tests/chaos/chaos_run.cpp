@@ -13,9 +13,14 @@
 #include <sstream>
 
 #include "chaos_game.h"
+#include "chaos_two_threads.h"
 #include "diagnostics/diagnostic_log.h"
 #include "library_fixture.h"
 #include "platform/os_native.h"
+
+// Under ThreadSanitizer a race report ends the child at once: a child that
+// reported and played on would end with _exit(0), as if it had passed.
+extern "C" const char* __tsan_default_options() { return "halt_on_error=1"; }
 
 namespace chaos {
 
@@ -38,12 +43,13 @@ void copy(char* to, std::size_t size, const std::string& text) {
     to[length] = '\0';
 }
 
-[[noreturn]] void play(const std::vector<Action>& actions, Report& report) {
+// Plays every step of a `Played` game (Game, TwoThreads), then its end.
+template <class Played, class Step> [[noreturn]] void play(const std::vector<Step>& steps, Report& report) {
     d3d8water::testing::CleanProcess::reset();
     std::ostringstream output;
     d3d8water::diagnosticLog.redirect(&output);
     fake::Runtime runtime;
-    Game game(runtime, output);
+    Played game(runtime, output);
     os::native::doubles().onMessageBox = [&] {
         report.state = Report::fatal;
         report.calls = game.calls();
@@ -51,12 +57,12 @@ void copy(char* to, std::size_t size, const std::string& text) {
         copy(report.message, sizeof report.message, "the library ended the process: " + os::native::doubles().messageBoxes);
     };
     try {
-        for (std::size_t i = 0; i < actions.size(); ++i) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
             report.step = i;
             report.calls = game.calls();
-            game.play(actions[i]);
+            game.play(steps[i]);
         }
-        report.step = actions.size();
+        report.step = steps.size();
         game.finish();
         report.calls = game.calls();
         report.coverage = game.coverage();
@@ -71,18 +77,29 @@ void copy(char* to, std::size_t size, const std::string& text) {
     }
 }
 
-std::string tail(const std::string& path, std::size_t lines) {
+// What the child wrote: a sanitizer's report from its first line, or else the
+// last lines.
+std::string childOutput(const std::string& path) {
     std::ifstream file(path);
     std::vector<std::string> all;
     for (std::string line; std::getline(file, line);) all.push_back(line);
+    std::size_t from = all.size() > 40 ? all.size() - 40 : 0;
+    std::size_t to = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].find("WARNING: ThreadSanitizer") != std::string::npos ||
+            all[i].find("ERROR: AddressSanitizer") != std::string::npos ||
+            all[i].find(": runtime error:") != std::string::npos) {
+            from = i;
+            to = std::min(all.size(), i + 80);
+            break;
+        }
     std::string text;
-    for (std::size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) text += all[i] + "\n";
+    for (std::size_t i = from; i < to; ++i) text += all[i] + "\n";
     return text;
 }
 
-}  // namespace
-
-Outcome runInChild(const std::vector<Action>& actions) {
+// Runs `play` in a forked child with its output in a file of its own.
+Outcome inChild(const std::function<void(Report&)>& play) {
     void* shared = mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
         Outcome failed;
@@ -100,7 +117,7 @@ Outcome runInChild(const std::vector<Action>& actions) {
     if (child == 0) {
         dup2(errors, STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
-        play(actions, *report);
+        play(*report);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -122,11 +139,21 @@ Outcome runInChild(const std::vector<Action>& actions) {
             outcome.message = WIFSIGNALED(status) ? "the process died of signal " + std::to_string(WTERMSIG(status))
                                                   : "the process exited with status " + std::to_string(WEXITSTATUS(status));
         }
-        outcome.output = tail(path, 40);
+        outcome.output = childOutput(path);
     }
     unlink(path);
     munmap(shared, sizeof(Report));
     return outcome;
+}
+
+}  // namespace
+
+Outcome runInChild(const std::vector<Action>& actions) {
+    return inChild([&](Report& report) { chaos::play<Game>(actions, report); });
+}
+
+Outcome runInChild(const std::vector<Round>& rounds) {
+    return inChild([&](Report& report) { chaos::play<TwoThreads>(rounds, report); });
 }
 
 std::vector<Action> shrink(std::vector<Action> actions, const FailsAt& failsAt, std::size_t runs) {

@@ -1,6 +1,7 @@
-// Running a list of actions in a child process of its own (a crash, a
-// sanitizer report or a fatal box ends the child, not the test), and cutting a
-// failing list down to the shortest one that still fails the same way.
+// Running a list of actions, or of two-thread rounds, in a child process of
+// its own (a crash, a sanitizer report or a fatal box ends the child, not the
+// test), and cutting a failing list of actions down to the shortest one that
+// still fails the same way.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "chaos_action.h"
 #include "chaos_coverage.h"
+#include "chaos_rounds.h"
 
 namespace chaos {
 
@@ -27,6 +29,9 @@ struct Outcome {
 // Plays `actions` and the final loss cycle against a fresh fake runtime and
 // library state, with the diagnostic output captured, in a forked child.
 Outcome runInChild(const std::vector<Action>& actions);
+// The same for the rounds of the two-thread mode (chaos_two_threads.h); the
+// step of a failure is the round's.
+Outcome runInChild(const std::vector<Round>& rounds);
 
 // Where a candidate list fails (the step), or nothing when it passes.
 using FailsAt = std::function<std::optional<std::size_t>(const std::vector<Action>&)>;
