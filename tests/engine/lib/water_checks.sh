@@ -9,15 +9,13 @@
 #   - the reflections are in the water: red leads below the red crate, green
 #     below the green pillar, and the open water is far from the flat colour
 #     (means of rectangles of the 384 x 288 frame, x y width height).
-# In water_engine_trigger the engine's transparent sign, drawn after the water
-# pass its own blended material started, is the one place away from the water
-# that differs, and it does.
+# In water_engine_trigger the water waits for the engine's own next blended
+# material (a transparent sign): the same holds there, the sign included.
 
 flat_water=46,92,110
 crate_reflection_rect="100 185 50 30"
 pillar_reflection_rect="200 175 16 50"
 open_water_rect="20 250 340 30"
-sign_rect="126 77 41 41"  # x y width height of the sign's billboard
 
 # region_mean PPM RECT: "red green blue" of the rectangle.
 region_mean() {
@@ -55,10 +53,9 @@ water_region_checks() {
   pass "$label: $name: the crate, the pillar and the sky reflected in the water"
 }
 
-# water_frames LABEL SCENE_OUT SCENE [RECT]: the checks above on every frame;
-# with RECT, the differences away from the water lie in it and are there.
+# water_frames LABEL SCENE_OUT SCENE: the checks above on every frame.
 water_frames() {
-  local label=$1 scene_out=$2 scene=$3 rect=${4:-} plain via name result frames_list
+  local label=$1 scene_out=$2 scene=$3 plain via name result frames_list
   plain=$(frames "$scene_out/plain" "$scene")
   via=$(frames "$scene_out/via" "$scene")
   if [[ -z $plain || $plain != "$via" ]]; then
@@ -69,17 +66,17 @@ water_frames() {
   local away=() water=()
   for name in $plain; do
     result=$("$ppm_frames" compare-outside "$scene_out/plain/$name" "$scene_out/via/$name" "$flat_water")
-    if ! away_from_water_holds "$result" "$rect"; then away+=("$name: $result"); fi
+    [[ $result == "outside $flat_water: identical;"* ]] || away+=("$name: $result")
     # "...; C: M of N pixels differ": all but a hundredth of the water redrawn.
     if ! awk -v r="${result##*; }" 'BEGIN { split(r, w, " "); exit !(w[4] > 0 && w[2] * 100 >= w[4] * 99) }'; then
       water+=("$name: ${result##*; }")
     fi
   done
   if ((${#away[@]})); then
-    fail "$label: ${#frames_list[@]} frames: away from the water $([[ -n $rect ]] && echo "only the sign differs" || echo "identical")" \
+    fail "$label: ${#frames_list[@]} frames: away from the water identical" \
       "$(printf '%s; ' "${away[@]:0:3}")"
   else
-    pass "$label: ${#frames_list[@]} frames: away from the water $([[ -n $rect ]] && echo "only the sign differs, and it does" || echo "identical")"
+    pass "$label: ${#frames_list[@]} frames: away from the water identical"
     note "$label: ${frames_list[0]}: $("$ppm_frames" compare-outside "$scene_out/plain/${frames_list[0]}" "$scene_out/via/${frames_list[0]}" "$flat_water")"
   fi
   if ((${#water[@]})); then
@@ -95,23 +92,6 @@ water_frames() {
   done
 }
 
-# away_from_water_holds "COMPARE-OUTSIDE RESULT" [RECT]: without RECT, nothing
-# differs away from the water; with it, the differences lie inside it and
-# cover at least half of it.
-away_from_water_holds() {
-  local result=$1 rect=$2
-  if [[ -z $rect ]]; then
-    [[ $result == "outside $flat_water: identical;"* ]]
-    return
-  fi
-  awk -v r="$result" -v rect="$rect" 'BEGIN {
-    if (!match(r, /differ: [0-9]+ pixels? in \(([0-9]+),([0-9]+)\)-\(([0-9]+),([0-9]+)\)/)) exit 1
-    split(substr(r, RSTART, RLENGTH), f, /[^0-9]+/)
-    split(rect, b, " ")
-    inside = f[3] >= b[1] && f[4] >= b[2] && f[5] < b[1] + b[3] && f[6] < b[2] + b[4]
-    exit !(inside && f[2] * 2 >= b[3] * b[4]) }'
-}
-
 # The water scene: the checks, and its loop of frames as an animated PNG.
 compare_frames_water() {
   water_frames "$1" "$2" "$3"
@@ -123,4 +103,4 @@ compare_frames_water() {
   fi
 }
 
-compare_frames_water_engine_trigger() { water_frames "$1" "$2" "$3" "$sign_rect"; }
+compare_frames_water_engine_trigger() { water_frames "$1" "$2" "$3"; }

@@ -2,13 +2,13 @@
 // a pillar, a boat that circles and a lamp, all its own nodes; the nodes in
 // water/ add the library's water to them: a sky in the fog-off phase that
 // carries the water colour, the water surface, and mirrored copies of the
-// engine's nodes under the reflection and mirror markers. A transparent sign,
-// drawn by the engine after the water, shows what the library's water pass
-// leaves behind when the engine's own blended material triggers it.
+// engine's nodes under the reflection and mirror markers. A transparent sign
+// is drawn by the engine after the water.
 //
-// "water": the water node triggers the water inside its own state guard.
-// "water_engine_trigger": it does not; the engine's sign does, and draws itself
-// with what the pass left bound (docs/engine.md shows both).
+// "water": the water node triggers the water itself, right after the
+// reflections. "water_engine_trigger": it does not; the engine's sign, its
+// next blended material, does, and is drawn as the engine set it up all the
+// same (docs/engine.md shows both).
 #include "scenes.h"
 
 #include <d3d8.h>
