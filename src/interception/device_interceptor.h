@@ -6,6 +6,8 @@
 // on it, act on that.
 #pragma once
 
+#include <atomic>
+
 #include "interception/forwarding.h"
 #include "interception/handed_out.h"
 #include "water/effect.h"
@@ -67,8 +69,11 @@ private:
     GameRecord record_;
     // Set and cleared by the effect's life (resources/effect_life.h) alone.
     Effect* effect_ = nullptr;
-    // The one the game was handed with the device.
-    ULONG gameReferences_ = 1;
+    // The one the game was handed with the device. Atomic: another thread's
+    // BeginScene reads it (HandedOut::newestHeldByGame) while the game counts
+    // on this device's own thread, which takes no lock on a device made
+    // without D3DCREATE_MULTITHREADED.
+    std::atomic<ULONG> gameReferences_{1};
     const bool multithreaded_;
 };
 

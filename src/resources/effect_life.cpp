@@ -61,7 +61,7 @@ bool drawsIntoOwnBackBuffer(IDirect3DDevice8* device) {
 }  // namespace
 
 void moveEffectTo(Effect*& place, IDirect3DDevice8* device) {
-    if (effectLife.place) leaveDevice(*effectLife.place);
+    if (Effect** on = effectLife.place) leaveDevice(*on);
     if (MissingResource missing = setUpEffect(device)) fatalResourceError(missing);
     settle(place);
 }

@@ -8,6 +8,8 @@
 // (`place` below is that pointer); no other does.
 #pragma once
 
+#include <atomic>
+
 #include "platform/d3d8_api.h"
 #include "water/effect.h"
 
@@ -22,7 +24,11 @@ struct EffectLife {
         ~Storage() {}
         Effect effect;
     } storage;
-    Effect** place = nullptr;     // the pointer to the effect; null while it is on no device
+    // The pointer to the effect; null while it is on no device. Changed under
+    // the library's lock; atomic, as the BeginScene of a device made without
+    // D3DCREATE_MULTITHREADED looks at it without the lock (effectOnNoDevice)
+    // while another thread's device may take or give back the effect.
+    std::atomic<Effect**> place{nullptr};
     Effect** refusedAt = nullptr;  // the pointer of the device it could not come back to
 };
 extern EffectLife effectLife;

@@ -157,7 +157,7 @@ void Invariants::checkEffectDevice(const void* newestDevice) const {
     if (device && device != newestDevice)
         throw Fault{"effect device", "the effect is on " + runtime_.nameOf(device) + ", the newest device the game holds is " +
                                          runtime_.nameOf(newestDevice)};
-    if (d3d8water::effectLife.place && *d3d8water::effectLife.place != &effectStorage())
+    if (d3d8water::Effect** place = d3d8water::effectLife.place; place && *place != &effectStorage())
         throw Fault{"effect device", "the interceptor of the effect's device does not point to it"};
     if (!device)
         for (const d3d8::IDirect3DTexture8* frame : effectStorage().normalMaps)

@@ -19,9 +19,10 @@ public:
         Round round;
         const std::uint32_t roll = below(100);
         round.kind = roll < 30   ? RoundKind::frames
-                     : roll < 55 ? RoundKind::lastRelease
-                     : roll < 85 ? RoundKind::newDevice
-                                 : RoundKind::loss;
+                     : roll < 52 ? RoundKind::lastRelease
+                     : roll < 80 ? RoundKind::newDevice
+                     : roll < 92 ? RoundKind::loss
+                                 : RoundKind::lone;
         round.actor = static_cast<int>(below(2));
         round.effectOnNone = round.kind == RoundKind::newDevice && chance(0.6);
         round.clock = clock_ = below(0xFFFFFFFFu);
@@ -52,6 +53,19 @@ public:
             frame(true);
             into(round, round.actor, On::newest);
             loss();
+            break;
+        case RoundKind::lone:
+            round.loneIsNewest = chance(0.5);
+            if (round.loneIsNewest) {
+                into(round, drawer, On::earlier);
+                olderDevices(false);
+                into(round, round.actor, On::newest);
+            } else {
+                into(round, drawer, On::newest);
+                frame(true);
+                into(round, round.actor, On::earlier);
+            }
+            frame(true);
             break;
         }
         return round;
@@ -145,13 +159,16 @@ private:
     // device the game holds; with `returns`, a BeginScene on the newest
     // brings the effect back.
     void olderDevices(bool returns) {
+        // The device of the draws: the newest, or the earlier one in a lone round.
+        const On drawOn = on_;
         add({Call::AddRefDevice});
         for (std::uint32_t n = 6 + below(10); n > 0; --n) {
-            on_ = chance(0.5) ? On::earlier : On::newest;
-            if (on_ == On::earlier) {
+            if (chance(0.5)) {
+                on_ = On::earlier;
                 for (std::uint32_t k = 1 + below(6); k > 0; --k) add({Call::BeginScene});
                 continue;
             }
+            on_ = drawOn;
             switch (below(5)) {
             case 0:
                 if (returns) add({Call::BeginScene});
@@ -214,6 +231,7 @@ const char* describe(RoundKind kind) {
     case RoundKind::lastRelease: return "last release";
     case RoundKind::newDevice: return "new device";
     case RoundKind::loss: return "loss";
+    case RoundKind::lone: return "lone device";
     }
     return "?";
 }

@@ -3,7 +3,8 @@
 // the game alone calls (chaos_two_threads.h).
 //
 // What keeps the game's use of Direct3D legal while both threads call:
-//   - every device the threads call was made with D3DCREATE_MULTITHREADED;
+//   - every device both threads call was made with D3DCREATE_MULTITHREADED;
+//     one made without it is called by one thread alone;
 //   - each thread makes, binds and releases only its own buffers and textures;
 //   - each thread gives back every device reference it takes in a round
 //     before the round ends; the game's own references stay with the game,
@@ -29,6 +30,8 @@ enum class RoundKind : std::uint8_t {
                   // while the other draws water there and asks for the pass
     newDevice,    // one thread makes a device while the other draws on the devices the game holds
     loss,         // the device is lost: one thread asks TestCooperativeLevel while the other draws
+    lone,         // one thread alone calls a device made without D3DCREATE_MULTITHREADED while the
+                  // other calls a multithreaded one, the effect on no device at the start
 };
 
 // The device a step calls: the newest the game holds, the newest earlier one
@@ -48,13 +51,19 @@ struct Step {
 
 struct Round {
     RoundKind kind = RoundKind::frames;
-    // The thread that gives back the last references, makes the device or
-    // asks TestCooperativeLevel; the other draws.
+    // The thread that gives back the last references, makes the device, asks
+    // TestCooperativeLevel or calls the device without the flag; the other draws.
     int actor = 0;
     // A new-device round with the effect on no device: the game lets go of
     // its newest device first, so that a BeginScene on an older one looks for
     // the newest the game holds while the other thread's CreateDevice adds one.
     bool effectOnNone = false;
+    // A lone-device round: the device without the flag is the newest the game
+    // holds (the other thread's BeginScene on an earlier one asks whether the
+    // game still holds it while its thread counts references), or the one
+    // before the newest (its BeginScene looks where the effect is while the
+    // other thread's BeginScene on the newest brings the effect back).
+    bool loneIsNewest = false;
     // The millisecond clock while the round plays (every BeginScene's).
     std::uint32_t clock = 0;
     std::vector<Step> steps[2];

@@ -30,6 +30,14 @@ void TwoThreads::prepare(const Round& round) {
             game_.play({Call::CreateDevice, 64, 48, 1 | 2});
         if (round.effectOnNone && effectDevice()) game_.play({Call::ReleaseDeviceCompletely, 1});
     }
+    if (round.kind == RoundKind::lone) {
+        // A device without the flag (and a multithreaded one after it), then a
+        // newer one let go of again: the effect on no device.
+        game_.play({Call::CreateDevice, 64, 48, 1});
+        if (!round.loneIsNewest) game_.play({Call::CreateDevice, 64, 48, 1 | 2});
+        game_.play({Call::CreateDevice, 64, 48, 1 | 2});
+        game_.play({Call::ReleaseDeviceCompletely, 1});
+    }
     const Game::HeldDevice newest = game_.device();
     if (round.kind == RoundKind::lastRelease) {
         ++calls_;
@@ -101,6 +109,12 @@ void TwoThreads::settle(const Round& round) {
                                              runtime_.nameOf(made.real) + ", the device made in the round"};
         break;
     }
+    case RoundKind::lone:
+        // The game lets go of the device without the flag: both threads call
+        // multithreaded devices again.
+        if (round.loneIsNewest) game_.play({Call::ReleaseDeviceCompletely, 1});
+        else game_.play({Call::ReleaseEarlierDevice, static_cast<std::uint32_t>(game_.earlierDevices().size() - 1)});
+        break;
     case RoundKind::loss:
         // The device is back: the game asks, then resets it.
         runtime_.scripts.clear();
@@ -163,6 +177,7 @@ void TwoThreads::count(const Round& round) {
         break;
     }
     case RoundKind::loss: coverage[lostAmidDraws] += amidDraws(firstReturn); break;
+    case RoundKind::lone: break;
     }
 }
 
