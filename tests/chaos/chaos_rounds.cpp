@@ -65,7 +65,7 @@ public:
                 frame(true);
                 into(round, round.actor, On::earlier);
             }
-            frame(true);
+            lone(!round.loneIsNewest);
             break;
         }
         return round;
@@ -196,6 +196,26 @@ private:
             add({Call::ReleaseDeviceCompletely});
         }
         frame(true);
+    }
+
+    // Calls on the device without the flag: references taken and given back,
+    // water and passes, and with `beginScenes` runs of BeginScene (without,
+    // the effect stays on no device all the round).
+    void lone(bool beginScenes) {
+        add({Call::AddRefDevice});
+        renderState(zEnableState, 1);
+        create();
+        bindSomething();
+        for (std::uint32_t n = 6 + below(10); n > 0; --n) {
+            switch (below(4)) {
+            case 0:
+                for (std::uint32_t k = 1 + below(6); beginScenes && k > 0; --k) add({Call::BeginScene});
+                break;
+            case 1: references(); break;
+            case 2: water(); break;
+            default: pass(); break;
+            }
+        }
     }
 
     // A frame with TestCooperativeLevel asked in it, the runtime answering lost.
