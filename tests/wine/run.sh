@@ -54,6 +54,7 @@ source "$here/lib/reset_checks.sh"
 source "$here/lib/animation_checks.sh"
 source "$here/lib/install_checks.sh"
 source "$here/lib/runtime_choice_checks.sh"
+source "$here/lib/floating_point_checks.sh"
 
 dll=$windows/src/d3d8water.dll
 demo_exe=$windows/tests/helpers/demo/demo.exe
@@ -63,7 +64,7 @@ image_stats=$native/tests/helpers/image_stats/image_stats
 missing=()
 for file in "$dll" "$demo_exe" "$image_stats" "$animation_frames" "$assets/testVS.vso" "$assets/water_normal_28.dds" \
   "$install_tool" "$host_install_tool" "$windows/tests/helpers/demo/demo_import.exe" "$windows/tests/helpers/demo/demo_runtime_load.exe" \
-  "$stand_ins/stand_in_d3d8.dll"; do
+  "$stand_ins/stand_in_d3d8.dll" "$windows/tests/wine/floating_point/floating_point_scope.exe"; do
   [[ -e $file ]] || missing+=("$file")
 done
 if ((${#missing[@]})); then
@@ -99,6 +100,7 @@ if ! start_session "$arch"; then
 fi
 note "$arch-bit Wine prefix and Xvfb: $((SECONDS - start)) s"
 
+timed "floating-point scope run" check_floating_point_scope
 if $core; then
   timed "scene runs (control, plain)" check_core_pictures
   timed "missing shader run" check_missing_shader
