@@ -4,10 +4,12 @@
 // the per-entry line with its flush alone. Only the pass is timed; the draws
 // that queue its entries are made between the timings.
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 #include "diagnostics/diagnostic_log.h"
 #include "pairs.h"
+#include "platform/os_native.h"
 #include "session.h"
 
 namespace bench {
@@ -54,6 +56,31 @@ void entryLine(benchmark::State& state, Side side) {
     }
 }
 
+// The same line into d3d8water.log, as for a game without standard output:
+// each line written to the file as it ends. The file is started afresh below
+// the limit of a run, so that every line is written.
+void entryLineToLogFile(benchmark::State& state, Side side) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "d3d8water-bench-log";
+    std::filesystem::create_directories(folder);
+    os::native::doubles().standardOutputUsable = false;
+    os::native::doubles().programFolder = folder.string() + "/";
+    const float red = 0.125f, green = 0.118f, blue = 0.098f;
+    std::optional<d3d8water::DiagnosticLog> log;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        if (side != Side::library) continue;
+        if (!log || ++lines % 50000 == 0) {
+            state.PauseTiming();
+            log.emplace();
+            state.ResumeTiming();
+        }
+        *log << "waterColor: " << red << ", " << green << ", " << blue << d3d8water::endLine;
+    }
+    log.reset();
+    os::native::reset();
+    std::filesystem::remove_all(folder);
+}
+
 const bool registered = [] {
     for (int entries : {50, 1, 0}) {
         const std::string count = std::to_string(entries);
@@ -65,6 +92,7 @@ const bool registered = [] {
         }
     }
     for (auto* b : registerPair("WaterPass/entry_line_and_flush", entryLine)) b->Unit(benchmark::kNanosecond);
+    for (auto* b : registerPair("WaterPass/entry_line_to_log_file", entryLineToLogFile)) b->Unit(benchmark::kNanosecond);
     return true;
 }();
 

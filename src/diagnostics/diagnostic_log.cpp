@@ -8,12 +8,49 @@ namespace d3d8water {
 
 DiagnosticLog diagnosticLog;
 
-DiagnosticLog::DiagnosticLog() : out_(&std::cout) {}
+DiagnosticLog::DiagnosticLog() = default;
 
-void DiagnosticLog::redirect(std::ostream* stream) { out_ = stream ? stream : &std::cout; }
+void DiagnosticLog::redirect(std::ostream* stream) {
+    out_ = stream;
+    channel_ = stream ? Channel::stream : Channel::undecided;
+}
+
+// The process's own channel, at its first message: standard output when it
+// takes what is written, else the log file, else nowhere (the game goes on).
+void DiagnosticLog::choose() {
+    if (os::standardOutputUsable()) {
+        out_ = &std::cout;
+        channel_ = Channel::stream;
+    } else {
+        channel_ = file_.open() ? Channel::file : Channel::nowhere;
+    }
+}
 
 void DiagnosticLog::write(const char* data, std::size_t size) {
-    out_->write(data, static_cast<std::streamsize>(size));
+    if (channel_ == Channel::undecided) choose();
+    if (channel_ == Channel::stream) {
+        out_->write(data, static_cast<std::streamsize>(size));
+    } else if (channel_ == Channel::file) {
+        pending_.append(data, size);
+        writeFileLines();
+    }
+}
+
+void DiagnosticLog::writeFileLines() {
+    const std::size_t end = pending_.rfind('\n');
+    if (end == std::string::npos) return;
+    const std::size_t length = end + 1;
+    if (fileBytes_ + length + std::strlen(logFileFullLine) > logFileLimit) {
+        // Once full, one line says so, and nothing more is written.
+        file_.write(logFileFullLine, std::strlen(logFileFullLine));
+        channel_ = Channel::nowhere;
+        pending_.clear();
+        return;
+    }
+    // A file that refuses a write is given up: the game goes on.
+    if (!file_.write(pending_.data(), length)) channel_ = Channel::nowhere;
+    fileBytes_ += length;
+    pending_.erase(0, length);
 }
 
 DiagnosticLog& DiagnosticLog::operator<<(const char* text) {
@@ -51,8 +88,8 @@ DiagnosticLog& DiagnosticLog::operator<<(const void* address) {
 }
 
 DiagnosticLog& DiagnosticLog::operator<<(EndLine) {
-    out_->put('\n');
-    out_->flush();
+    write("\n", 1);
+    if (channel_ == Channel::stream) out_->flush();
     return *this;
 }
 

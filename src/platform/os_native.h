@@ -19,6 +19,12 @@ struct Doubles {
     std::string messageBoxes;
     // Runs as a box is shown (a death test reports what it needs to see here).
     std::function<void()> onMessageBox;
+    // Whether the process's standard output takes the library's lines.
+    bool standardOutputUsable = true;
+    // The folders the log file is tried in, in order: the game's executable's,
+    // then the working directory (each with its trailing separator).
+    std::string programFolder;
+    std::string workingFolder;
 };
 
 // The one set of doubles; reset() puts every field back to its default.

@@ -85,6 +85,59 @@ CRITICAL_SECTION& librarySection() {
 void lockLibrary() { EnterCriticalSection(&librarySection()); }
 void unlockLibrary() { LeaveCriticalSection(&librarySection()); }
 
+bool standardOutputUsable() {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) return false;
+    // A handle left from a closed console or a closed descriptor refuses even
+    // a write of nothing.
+    DWORD written = 0;
+    return WriteFile(output, "", 0, &written, nullptr) != 0;
+}
+
+namespace {
+std::wstring workingFolder() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) return {};
+    std::wstring path(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, path.data());
+    if (length == 0 || length >= size) return {};
+    path.resize(length);
+    if (path.back() != L'\\' && path.back() != L'/') path += L'\\';
+    return path;
+}
+}  // namespace
+
+LogFile::~LogFile() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool LogFile::open() {
+    for (const std::wstring& folder : {windows::programFolder(), workingFolder()}) {
+        if (folder.empty()) continue;
+        const std::wstring path = folder + L"d3d8water.log";
+        // The previous run's file is kept; a folder that takes no file takes no log either.
+        MoveFileExW(path.c_str(), (path + L".1").c_str(), MOVEFILE_REPLACE_EXISTING);
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            handle_ = reinterpret_cast<std::intptr_t>(file);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LogFile::write(const char* data, std::size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
+        if (!WriteFile(reinterpret_cast<HANDLE>(handle_), data, chunk, &written, nullptr) || written == 0) return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 void exitProcess(int status) { std::exit(status); }
 
 }  // namespace os

@@ -113,11 +113,18 @@ stage() {
 # run_program FOLDER NAME LIMIT EXE ARGS...: runs EXE (a path from FOLDER) in
 # FOLDER for at most LIMIT seconds; its standard output, standard error and
 # exit status (124 when the limit ended it, 137 when it then ignored the end for 15 s)
-# land in FOLDER/NAME.out, .err and .status. Variables set before the call reach EXE.
+# land in FOLDER/NAME.out, .err and .status. Variables set before the call reach EXE;
+# with standard_output=closed, EXE has no standard output (NAME.out stays empty).
 run_program() {
   local folder=$1 name=$2 limit=$3 exe=$4
   shift 4
-  (cd "$folder" && timeout -k 15 "$limit" "$loader" "$exe" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
+  if [[ ${standard_output:-} == closed ]]; then
+    # A game started without a console or a pipe: nothing on descriptor 1.
+    (cd "$folder" && timeout -k 15 "$limit" "$loader" "$exe" "$@" >&- 2>"$name.err"; echo $? >"$name.status")
+    : >"$folder/$name.out"
+  else
+    (cd "$folder" && timeout -k 15 "$limit" "$loader" "$exe" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
+  fi
   # Text-mode streams end Windows lines with CR LF.
   sed -i 's/\r$//' "$folder/$name.out" "$folder/$name.err"
 }

@@ -55,6 +55,7 @@ source "$here/lib/animation_checks.sh"
 source "$here/lib/install_checks.sh"
 source "$here/lib/runtime_choice_checks.sh"
 source "$here/lib/floating_point_checks.sh"
+source "$here/lib/log_file_checks.sh"
 
 dll=$windows/src/d3d8water.dll
 demo_exe=$windows/tests/helpers/demo/demo.exe
@@ -104,6 +105,7 @@ timed "floating-point scope run" check_floating_point_scope
 if $core; then
   timed "scene runs (control, plain)" check_core_pictures
   timed "missing shader run" check_missing_shader
+  timed "log file runs (standard output open, closed, again)" check_log_file
   timed "recorded loop" check_animation_mapping
   timed "install tool runs (unpatched, patched, restored)" check_install_tool
   timed "install tool runs, a game loading Direct3D at run time" check_install_tool_runtime
@@ -112,6 +114,9 @@ else
   timed "scene runs (control, plain, colours, no trigger)" check_pictures
   timed "reset run" check_reset
   timed "missing shader run" check_missing_shader
+  timed "log file runs (standard output open, closed, again)" check_log_file
+  timed "log file run, a missing shader" check_log_file_fatal
+  timed "log file run, a read-only folder" check_log_file_read_only_folder
   timed "missing normal map run" check_missing_normal_map
   timed "corrupt normal map run" check_corrupt_normal_map
   timed "recorded loops" check_animation_repeatable

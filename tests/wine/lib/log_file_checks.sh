@@ -1,0 +1,68 @@
+# A game without standard output (a windowed program started from Explorer):
+# the library's lines go to d3d8water.log beside the game, the same lines as
+# on standard output, the fatal box's line in the file before the box; a game
+# in a folder that takes no file runs all the same.
+
+# same_lines_but_addresses A B: the two texts are the same, the surface
+# address lines aside (two runs may place the surfaces elsewhere).
+same_lines_but_addresses() {
+  local pattern
+  pattern=$(address_pattern | sed 's/[$^]//g')
+  diff <(sed -E "s/$pattern/ADDRESSES/" "$1") <(sed -E "s/$pattern/ADDRESSES/" "$2") >/dev/null
+}
+
+check_log_file() {
+  local open closed
+  open=$(stage log-open)
+  closed=$(stage log-closed)
+  run_demo "$open" log-open --frames 3
+  standard_output=closed run_demo "$closed" log-closed --frames 3
+  check_clean_exit "$closed" log-closed
+  expect "log-open: with standard output, no log file" "$(ls "$open" | grep d3d8water.log)" \
+    test ! -e "$open/d3d8water.log"
+  local lines
+  lines=$(grep -c . "$open/log-open.out")
+  expect "log-closed: d3d8water.log holds the $lines lines of a run with standard output" \
+    "$(diff <(sed 's/\r$//' "$open/log-open.out") "$closed/d3d8water.log" | grep '^[<>]' | head -n4 | tr '\n' ' ')" \
+    same_lines_but_addresses "$open/log-open.out" "$closed/d3d8water.log"
+
+  # The next run keeps this one's file as d3d8water.log.1.
+  cp "$closed/d3d8water.log" "$work/log-first"
+  standard_output=closed run_demo "$closed" log-again --frames 1
+  expect "log-again: the last run's file kept as d3d8water.log.1" "$(ls "$closed" | grep d3d8water)" \
+    cmp -s "$work/log-first" "$closed/d3d8water.log.1"
+}
+
+check_log_file_fatal() {
+  local folder
+  folder=$(stage log-fatal)
+  rm "$folder/testPS_x2.pso"
+  standard_output=closed run_fatal_demo "$folder" log-fatal --frames 1
+  check_fatal_box "$folder" log-fatal "Can't load" "Can't load shader"
+  expect "log-fatal: the file ends with the missing file's line" "last line: $(tail -n1 "$folder/d3d8water.log")" \
+    test "$(tail -n1 "$folder/d3d8water.log")" == "attempting to load testPS_x2.pso"
+}
+
+# A folder nobody may write to, root included: a read-only bind mount over it.
+check_log_file_read_only_folder() {
+  local folder
+  folder=$(stage log-read-only)
+  if ! mount --bind "$folder" "$folder" 2>/dev/null; then
+    skip "log-read-only: a game in a read-only folder" "cannot bind-mount here"
+    return
+  fi
+  if ! mount -o remount,ro,bind "$folder" 2>/dev/null; then
+    umount "$folder"
+    skip "log-read-only: a game in a read-only folder" "cannot make a bind mount read-only here"
+    return
+  fi
+  # The run's own files go beside the folder.
+  local out=$work/log-read-only-run
+  mkdir -p "$out"
+  (cd "$folder" && timeout -k 15 300 "$loader" ./demo.exe --frames 3 --out "$out/log-read-only.png" >&- \
+    2>"$out/log-read-only.err"; echo $? >"$out/log-read-only.status")
+  umount "$folder"
+  check_clean_exit "$out" log-read-only
+  expect "log-read-only: no log, and the frame drawn" "$(ls "$folder" | grep d3d8water.log)" \
+    eval 'test ! -e "$folder/d3d8water.log" && test -s "$out/log-read-only.png"'
+}
