@@ -9,9 +9,9 @@
 #   --core           the core checks only: the control and plain scene runs (set-up lines,
 #                    shaders accepted, reflections, water drawn), the missing-shader run, one
 #                    recorded loop, the install tool's patch and restore (through the import and
-#                    at run time) and the wrapper run. The 32-bit run takes this set by itself
-#                    where 32-bit Wine runs under qemu emulation (minutes a run), with a SKIP
-#                    line for what it leaves out
+#                    at run time, and of a game dropped on it) and the wrapper run. The 32-bit
+#                    run takes this set by itself where 32-bit Wine runs under qemu emulation
+#                    (minutes a run), with a SKIP line for what it leaves out
 #   --full32         every check for 32-bit even under emulation
 #   --keep-animation where to copy the recorded loop of the water (an APNG), for the browser check
 #   --native-build   where the native preset was built (assets, image_stats, apng_frames); default build/native
@@ -109,6 +109,7 @@ if $core; then
   timed "recorded loop" check_animation_mapping
   timed "install tool runs (unpatched, patched, restored)" check_install_tool
   timed "install tool runs, a game loading Direct3D at run time" check_install_tool_runtime
+  timed "install tool runs, a game dropped on it" check_install_tool_drop
   timed "wrapper run" check_wrapper_runtime
 else
   timed "scene runs (control, plain, colours, no trigger)" check_pictures
@@ -124,6 +125,7 @@ else
   timed "install tool runs, two imports from d3d8.dll" check_install_tool_split
   timed "install tool run, no padding (a new section)" check_install_tool_new_section
   timed "install tool runs, a game loading Direct3D at run time" check_install_tool_runtime
+  timed "install tool runs, a game dropped on it" check_install_tool_drop
   timed "runtime choice runs (wrapper, none, without Direct3DCreate8, the library itself)" check_runtime_choice
 fi
 note "$arch-bit total: $((SECONDS - start)) s"

@@ -230,3 +230,139 @@ check_install_tool_runtime() {
   expect "install, run time: nothing made without the library" "$(ls "$folder" | grep -E 'd3d8\.dll|demo\.exe\.' | tr '\n' ' ')" \
     eval '[[ ! -e $folder/d3d8.dll && ! -e $folder/demo.exe.d3d8water-original ]] && cmp -s "$original" "$folder/demo.exe"'
 }
+
+# game_files FOLDER: the digest of each of the game's files in FOLDER
+# (demo.exe and whatever the tool keeps beside it).
+game_files() { (cd "$1" && md5sum demo.exe* d3d8.dll* 2>/dev/null); }
+
+# screen_text FILE: what a terminal showed, as script recorded it, without
+# terminal codes, line ends or spaces (Wine's console moves the cursor over
+# blanks and wraps long lines).
+screen_text() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$1" | tr -d '\r\n '; }
+
+# prompts_on FILE: how many times the tool has asked or waited so far.
+prompts_on() {
+  local text
+  text=$(screen_text "$1")
+  local asked=${text//"[y/n]"/} waited=${text//PressEnter/}
+  echo $(((${#text} - ${#asked}) / 5 + (${#text} - ${#waited}) / 10))
+}
+
+# drop_in_terminal NAME LIMIT REPLY...: demo.exe alone, given to the Windows
+# build of the tool in $folder as a player at a console gives it: in a
+# terminal (script's pseudo-terminal, to which Wine gives a console of the
+# program's own, as Explorer does), typing each REPLY and Enter once one more
+# question or "Press Enter" is on the screen. The screen, as screen_text
+# gives it, in $tool_output; the exit status in $tool_status (124 when the
+# LIMIT in seconds ended it).
+drop_in_terminal() {
+  local name=$1 limit=$2 fifo fd pid reply sent=0
+  shift 2
+  fifo=$folder/$name.fifo
+  rm -f "$fifo" "$folder/$name.typescript"
+  mkfifo "$fifo"
+  exec {fd}<>"$fifo"
+  (cd "$folder" && timeout -k 15 "$limit" script -qfec "$(printf '%q ' "$loader" "$install_tool" demo.exe)" \
+    "$name.typescript" <"$fifo" >/dev/null 2>&1
+   echo $? >"$name.status") &
+  pid=$!
+  for reply in "$@"; do
+    until (($(prompts_on "$folder/$name.typescript" 2>/dev/null) > sent)); do
+      kill -0 "$pid" 2>/dev/null || break 2
+      sleep 0.2
+    done
+    printf '%s\r' "$reply" >&"$fd"
+    sent=$((sent + 1))
+  done
+  wait "$pid"
+  exec {fd}>&-
+  rm -f "$fifo"
+  tool_status=$(<"$folder/$name.status")
+  tool_output=$(screen_text "$folder/$name.typescript")
+}
+
+# said TEXT...: $tool_output holds each TEXT.
+said() {
+  local text
+  for text; do [[ $tool_output == *"$text"* ]] || return 1; done
+}
+
+# expect_unasked NAME RUN STATUS TEXT...: the drop run as RUN in $folder
+# ended by itself with STATUS, said each TEXT, neither asked nor waited for
+# Enter, and left the game's files as $before holds them.
+expect_unasked() {
+  local name=$1 run=$2 status=$3 texts
+  shift 3
+  texts=("$@")
+  tool_status=$(<"$folder/$run.status")
+  tool_output=$(cat "$folder/$run.out" "$folder/$run.err")
+  expect "$name" "status $tool_status: $(head -c 400 <<<"$tool_output" | tr '\n' ' ')" \
+    eval '[[ $tool_status == "$status" && $tool_output != *"[y/n]"* && $tool_output != *"Press Enter"* ]] && said "${texts[@]}"'
+  expect "$name: nothing changed" "$(diff <(echo "$before") <(game_files "$folder") | tr '\n' ' ')" \
+    eval '[[ $(game_files "$folder") == "$before" ]]'
+}
+
+# The Windows build given a program alone, as Explorer passes a game dropped
+# on the tool. Where nobody can answer (standard input closed, or a pipe that
+# stays open and holds a yes) it prints check's lines and the command to run,
+# ends by itself within its limit, and changes nothing; at a console it asks,
+# takes an unclear answer as none, patches on yes, keeps the game on no,
+# restores on yes, and waits for Enter each time.
+check_install_tool_drop() {
+  local folder original before limit fifo fd start
+  folder=$(stage_game drop demo_import)
+  original=$work/drop-original.exe
+  cp "$folder/demo.exe" "$original"
+  # A limit from a plain check's time: a Wine start is seconds, or a minute under emulation.
+  start=$SECONDS
+  expect_tool "install, drop: check, for the time a run takes" 0 "imports Direct3DCreate8 from d3d8.dll" check demo.exe
+  limit=$((60 + 3 * (SECONDS - start)))
+
+  before=$(game_files "$folder")
+  start=$SECONDS
+  run_program "$folder" drop-closed "$limit" "$install_tool" demo.exe <&-
+  note "install, drop with standard input closed: $((SECONDS - start)) s (a check: $(((limit - 60) / 3)) s)"
+  expect_unasked "install, drop with standard input closed: check's lines and the patch command" drop-closed 0 \
+    "imports Direct3DCreate8 from d3d8.dll; patch points it at d3d8water.dll" \
+    "To patch it, run: d3d8water-install patch \"demo.exe\""
+
+  # A pipe that holds a yes and never ends: a tool that read it would patch, or wait for ever.
+  fifo=$folder/drop.fifo
+  mkfifo "$fifo"
+  exec {fd}<>"$fifo"
+  printf 'y\r\ny\r\n' >&"$fd"
+  run_program "$folder" drop-pipe "$limit" "$install_tool" demo.exe <"$fifo"
+  local line unread=
+  while read -r -t 1 -u "$fd" line; do unread+="$line|"; done
+  exec {fd}>&-
+  rm -f "$fifo"
+  expect_unasked "install, drop with a yes in a pipe on standard input: not asked" drop-pipe 0 "To patch it, run:"
+  expect "install, drop with a yes in a pipe on standard input: nothing read from it" "left in the pipe: $unread" \
+    test "$unread" = $'y\r|y\r|'
+
+  drop_in_terminal drop-tty-patch "$limit" maybe y ""
+  expect "install, drop at a console: asked again after an unclear answer, patched on yes, then Enter" \
+    "status $tool_status: $(tail -c 400 <<<"$tool_output")" \
+    eval '[[ $tool_status == 0 && $tool_output == *"/n]maybePleaseanswery(yes)orn(no).Patchitnow"*"/n]y"* &&
+             $tool_output == *"isnowDirect3DCreateFfromd3d8water.dll"*PressEntertoclosethiswindow.* ]]'
+  expect "install, drop at a console: the original kept, the game patched" "$(ls "$folder" | grep demo | tr '\n' ' ')" \
+    eval 'cmp -s "$original" "$folder/demo.exe.d3d8water-original" && ! cmp -s "$original" "$folder/demo.exe"'
+
+  before=$(game_files "$folder")
+  drop_in_terminal drop-tty-no "$limit" n ""
+  expect "install, drop at a console: no keeps the patched game, with check's status" \
+    "status $tool_status: $(tail -c 400 <<<"$tool_output")" \
+    eval '[[ $tool_status == 3 && $tool_output == *"Restoreitnow"*"/n]nNothingchanged.Torestoreit,run"*PressEnter* &&
+             $(game_files "$folder") == "$before" ]]'
+
+  run_program "$folder" drop-closed-patched "$limit" "$install_tool" demo.exe <&-
+  expect_unasked "install, drop of the patched game with standard input closed: the restore command" \
+    drop-closed-patched 3 "imports Direct3DCreateF from d3d8water.dll (patched)" \
+    "To restore it, run: d3d8water-install restore \"demo.exe\""
+
+  drop_in_terminal drop-tty-restore "$limit" yes ""
+  expect "install, drop at a console: restored on yes, byte for byte" \
+    "status $tool_status: $(tail -c 400 <<<"$tool_output")" \
+    eval '[[ $tool_status == 0 && $tool_output == *"restoreddemo.exe"*PressEnter* ]] && cmp -s "$original" "$folder/demo.exe" &&
+          [[ ! -e $folder/demo.exe.d3d8water-original ]]'
+}

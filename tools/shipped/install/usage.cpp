@@ -25,6 +25,16 @@ const char* const usageText =
     "           uses it. If GAME.exe has changed since it was patched, only with --force.\n"
     "  check    Says how the game reaches Direct3D 8; changes nothing.\n"
     "\n"
+    "The Windows build also takes a program named alone, as Explorer passes a game's\n"
+    ".exe dropped on d3d8water-install.exe (or opened with it): it says what check\n"
+    "says and offers the one command that fits, patch for a game it can patch,\n"
+    "restore for a patched one with its backup, which it runs only when the player\n"
+    "answers y or yes (n or no, or the end of input, changes nothing; any other answer\n"
+    "is asked again). It asks only in a console, with neither standard input nor\n"
+    "standard output redirected; elsewhere it changes nothing and prints the command\n"
+    "to run. In a console window of its own (started from Explorer) it waits for\n"
+    "Enter before the window closes. (The Linux build takes commands only.)\n"
+    "\n"
     "Copy d3d8water.dll and its asset files into the game's folder as well (dist/; for a\n"
     "64-bit game the DLL from dist/win64/). 32- and 64-bit games are supported. Under\n"
     "Wine a game loads a d3d8.dll of its folder only with WINEDLLOVERRIDES=d3d8=n,b.\n"
@@ -39,6 +49,8 @@ const char* const usageText =
     "     exactly once where a program keeps the name it loads at run time\n"
     "  5  not a 32- or 64-bit Windows program\n"
     "  6  check: the game loads Direct3D at run time and names Direct3DCreate8 once (patch\n"
-    "     can change it and copy the library beside it as d3d8.dll)\n";
+    "     can change it and copy the library beside it as d3d8.dll)\n"
+    "A program named alone ends with check's status when nothing ran (nobody to ask,\n"
+    "or the answer no), and with the status of the patch or restore it ran otherwise.\n";
 
 }  // namespace install
