@@ -36,21 +36,33 @@ void DiagnosticLog::write(const char* data, std::size_t size) {
     }
 }
 
+const std::string& DiagnosticLog::asFileText(const char* lines, std::size_t size) {
+    const char* lineEnd = os::textLineEnd();
+    fileText_.clear();
+    for (const char* end = lines + size; lines != end; ++lines) {
+        if (*lines == '\n') fileText_ += lineEnd;
+        else fileText_ += *lines;
+    }
+    return fileText_;
+}
+
 void DiagnosticLog::writeFileLines() {
     const std::size_t end = pending_.rfind('\n');
     if (end == std::string::npos) return;
-    const std::size_t length = end + 1;
-    if (fileBytes_ + length + std::strlen(logFileFullLine) > logFileLimit) {
+    const std::size_t closingSize = std::strlen(logFileFullLine) - 1 + std::strlen(os::textLineEnd());
+    const std::string& lines = asFileText(pending_.data(), end + 1);
+    pending_.erase(0, end + 1);
+    if (fileBytes_ + lines.size() + closingSize > logFileLimit) {
         // Once full, one line says so, and nothing more is written.
-        file_.write(logFileFullLine, std::strlen(logFileFullLine));
+        const std::string& closing = asFileText(logFileFullLine, std::strlen(logFileFullLine));
+        file_.write(closing.data(), closing.size());
         channel_ = Channel::nowhere;
         pending_.clear();
         return;
     }
     // A file that refuses a write is given up: the game goes on.
-    if (!file_.write(pending_.data(), length)) channel_ = Channel::nowhere;
-    fileBytes_ += length;
-    pending_.erase(0, length);
+    if (!file_.write(lines.data(), lines.size())) channel_ = Channel::nowhere;
+    fileBytes_ += lines.size();
 }
 
 DiagnosticLog& DiagnosticLog::operator<<(const char* text) {

@@ -4,7 +4,8 @@
 //
 // Text and numbers are appended without flushing; only the end-line operation
 // (`<< endLine`) writes a line feed and flushes. A "\n" inside a text does not.
-// In the log file every line is written as soon as it ends, whichever way.
+// In the log file every line is written as soon as it ends, whichever way,
+// and ends as a text file's line does on the platform ("\r\n" on Windows).
 #pragma once
 
 #include <cstdint>
@@ -55,10 +56,13 @@ private:
     void choose();
     // The log file's pending line goes out when it ends.
     void writeFileLines();
+    // `lines` with the platform's text line ends, in fileText_.
+    const std::string& asFileText(const char* lines, std::size_t size);
 
     std::ostream* out_ = nullptr;
     Channel channel_ = Channel::undecided;
     std::string pending_;
+    std::string fileText_;
     std::size_t fileBytes_ = 0;
     os::LogFile file_;
 };

@@ -31,6 +31,10 @@ void unlockLibrary();
 // program has none) or whose handle refuses a write.
 bool standardOutputUsable();
 
+// How a line of a text file ends here: "\r\n" on Windows, as a text-mode
+// standard output writes it and every editor there reads it; "\n" elsewhere.
+const char* textLineEnd();
+
 // The library's log file, "d3d8water.log", for a process without usable
 // standard output: in the folder of the game's executable, or where that
 // folder takes no file, in the working directory.

@@ -49,6 +49,8 @@ void unlockLibrary() { libraryMutex().unlock(); }
 
 bool standardOutputUsable() { return native::doubles().standardOutputUsable; }
 
+const char* textLineEnd() { return native::doubles().textLineEnd; }
+
 LogFile::~LogFile() {
     if (handle_ >= 0) close(static_cast<int>(handle_));
 }

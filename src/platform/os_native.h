@@ -25,6 +25,8 @@ struct Doubles {
     // then the working directory (each with its trailing separator).
     std::string programFolder;
     std::string workingFolder;
+    // How the log file ends its lines.
+    const char* textLineEnd = "\n";
 };
 
 // The one set of doubles; reset() puts every field back to its default.

@@ -85,6 +85,8 @@ CRITICAL_SECTION& librarySection() {
 void lockLibrary() { EnterCriticalSection(&librarySection()); }
 void unlockLibrary() { LeaveCriticalSection(&librarySection()); }
 
+const char* textLineEnd() { return "\r\n"; }
+
 bool standardOutputUsable() {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return false;

@@ -122,20 +122,51 @@ TEST_F(LogFileTest, EachRunStartsAfreshAndKeepsTheLastRunsFile) {
     EXPECT_FALSE(fs::exists(root / "game" / "d3d8water.log.2"));
 }
 
+// On Windows the file's lines end in "\r\n", as a text file's do there and as
+// the same lines written to a redirected standard output would.
+TEST_F(LogFileTest, LinesEndAsTheTextFilesOfThePlatform) {
+    std::ostringstream expected;
+    {
+        DiagnosticLog onStream;
+        onStream.redirect(&expected);
+        someLines(onStream);
+    }
+    os::native::doubles().textLineEnd = "\r\n";
+    {
+        DiagnosticLog log;
+        log << "testc ";
+        log << "lost\n4";
+        EXPECT_EQ(contents(root / "game" / "d3d8water.log"), "testc lost\r\n");
+        log << "\n";
+        someLines(log);
+    }
+    std::string crlf;
+    for (char c : "testc lost\n4\n" + expected.str()) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(contents(root / "game" / "d3d8water.log"), crlf);
+}
+
 TEST_F(LogFileTest, ARunWritesAtMostTheLimitAndSaysSoOnce) {
-    const std::string line = "waterColor: 0.125, 0.118, 0.098\n";
-    DiagnosticLog log;
-    const std::size_t lines = DiagnosticLog::logFileLimit / line.size() + 100;
-    for (std::size_t i = 0; i < lines; ++i) log << "waterColor: " << 0.125f << ", " << 0.118f << ", " << 0.098f << endLine;
-    const std::string text = contents(root / "game" / "d3d8water.log");
-    EXPECT_LE(text.size(), DiagnosticLog::logFileLimit);
-    EXPECT_GT(text.size(), DiagnosticLog::logFileLimit - 2 * line.size() - 100);
-    const std::string closing = DiagnosticLog::logFileFullLine;
-    ASSERT_GE(text.size(), closing.size());
-    EXPECT_EQ(text.substr(text.size() - closing.size()), closing);
-    EXPECT_EQ(text.find(closing), text.size() - closing.size()) << "said once";
-    // Whole lines up to the closing one.
-    EXPECT_EQ((text.size() - closing.size()) % line.size(), 0u);
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+        os::native::doubles().textLineEnd = lineEnd;
+        const std::string line = std::string("waterColor: 0.125, 0.118, 0.098") + lineEnd;
+        {
+            DiagnosticLog log;
+            const std::size_t lines = DiagnosticLog::logFileLimit / line.size() + 100;
+            for (std::size_t i = 0; i < lines; ++i)
+                log << "waterColor: " << 0.125f << ", " << 0.118f << ", " << 0.098f << endLine;
+        }
+        const std::string text = contents(root / "game" / "d3d8water.log");
+        EXPECT_LE(text.size(), DiagnosticLog::logFileLimit);
+        EXPECT_GT(text.size(), DiagnosticLog::logFileLimit - 2 * line.size() - 100);
+        std::string closing = DiagnosticLog::logFileFullLine;
+        closing.replace(closing.size() - 1, 1, lineEnd);
+        ASSERT_GE(text.size(), closing.size());
+        EXPECT_EQ(text.substr(text.size() - closing.size()), closing);
+        EXPECT_EQ(text.find(closing), text.size() - closing.size()) << "said once";
+        // Whole lines up to the closing one.
+        EXPECT_EQ((text.size() - closing.size()) % line.size(), 0u);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 # A game without standard output (a windowed program started from Explorer):
 # the library's lines go to d3d8water.log beside the game, the same lines as
-# on standard output, the fatal box's line in the file before the box; a game
-# in a folder that takes no file runs all the same.
+# on standard output, ending in CR LF as Windows text does, the fatal box's
+# line in the file before the box; a game in a folder that takes no file runs
+# all the same.
 
 # same_lines_but_addresses A B: the two texts are the same, the surface
 # address lines aside (two runs may place the surfaces elsewhere).
@@ -22,9 +23,11 @@ check_log_file() {
     test ! -e "$open/d3d8water.log"
   local lines
   lines=$(grep -c . "$open/log-open.out")
-  expect "log-closed: d3d8water.log holds the $lines lines of a run with standard output" \
-    "$(diff <(sed 's/\r$//' "$open/log-open.out") "$closed/d3d8water.log" | grep '^[<>]' | head -n4 | tr '\n' ' ')" \
-    same_lines_but_addresses "$open/log-open.out" "$closed/d3d8water.log"
+  # run_program took the CRs off standard output's lines; the file keeps them.
+  sed 's/$/\r/' "$open/log-open.out" >"$work/log-open-crlf"
+  expect "log-closed: d3d8water.log holds the $lines lines of a run with standard output, each ending in CR LF" \
+    "$(diff "$work/log-open-crlf" "$closed/d3d8water.log" | grep '^[<>]' | head -n4 | cat -A | tr '\n' ' ')" \
+    same_lines_but_addresses "$work/log-open-crlf" "$closed/d3d8water.log"
 
   # The next run keeps this one's file as d3d8water.log.1.
   cp "$closed/d3d8water.log" "$work/log-first"
@@ -39,8 +42,8 @@ check_log_file_fatal() {
   rm "$folder/testPS_x2.pso"
   standard_output=closed run_fatal_demo "$folder" log-fatal --frames 1
   check_fatal_box "$folder" log-fatal "Can't load" "Can't load shader"
-  expect "log-fatal: the file ends with the missing file's line" "last line: $(tail -n1 "$folder/d3d8water.log")" \
-    test "$(tail -n1 "$folder/d3d8water.log")" == "attempting to load testPS_x2.pso"
+  expect "log-fatal: the file ends with the missing file's line" "last line: $(tail -n1 "$folder/d3d8water.log" | cat -A)" \
+    test "$(tail -n1 "$folder/d3d8water.log")" == $'attempting to load testPS_x2.pso\r'
 }
 
 # A folder nobody may write to, root included: a read-only bind mount over it.
