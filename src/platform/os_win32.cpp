@@ -96,25 +96,12 @@ bool standardOutputUsable() {
     return WriteFile(output, "", 0, &written, nullptr) != 0;
 }
 
-namespace {
-std::wstring workingFolder() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (size == 0) return {};
-    std::wstring path(size, L'\0');
-    const DWORD length = GetCurrentDirectoryW(size, path.data());
-    if (length == 0 || length >= size) return {};
-    path.resize(length);
-    if (path.back() != L'\\' && path.back() != L'/') path += L'\\';
-    return path;
-}
-}  // namespace
-
 LogFile::~LogFile() {
     if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
 bool LogFile::open() {
-    for (const std::wstring& folder : {windows::programFolder(), workingFolder()}) {
+    for (const std::wstring& folder : {windows::programFolder(), windows::workingFolder()}) {
         if (folder.empty()) continue;
         const std::wstring path = folder + L"d3d8water.log";
         // The previous run's file is kept; a folder that takes no file takes no log either.

@@ -20,14 +20,30 @@ std::wstring programFolder() {
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
 
-std::wstring systemFolder() {
-    const UINT size = GetSystemDirectoryW(nullptr, 0);
+namespace {
+
+// A folder from a call that, given too small a buffer, answers the size it
+// needs (GetSystemDirectoryW, GetCurrentDirectoryW): `get(buffer, size)`.
+template <class Get>
+std::wstring folderFrom(Get get) {
+    const DWORD size = get(nullptr, 0);
     if (size == 0) return {};
     std::wstring path(size, L'\0');
-    const UINT length = GetSystemDirectoryW(path.data(), size);
+    const DWORD length = get(path.data(), size);
     if (length == 0 || length >= size) return {};
     path.resize(length);
-    return path + L"\\";
+    if (path.back() != L'\\' && path.back() != L'/') path += L'\\';
+    return path;
+}
+
+}  // namespace
+
+std::wstring systemFolder() {
+    return folderFrom([](wchar_t* buffer, DWORD size) { return DWORD(GetSystemDirectoryW(buffer, size)); });
+}
+
+std::wstring workingFolder() {
+    return folderFrom([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
 }
 
 }  // namespace os::windows
