@@ -47,6 +47,8 @@ check_log_file_fatal() {
 }
 
 # A folder nobody may write to, root included: a read-only bind mount over it.
+# Run from there the game has no log and draws all the same; run from another
+# folder that holds the assets (its working directory), the log goes there.
 check_log_file_read_only_folder() {
   local folder
   folder=$(stage log-read-only)
@@ -64,8 +66,18 @@ check_log_file_read_only_folder() {
   mkdir -p "$out"
   (cd "$folder" && timeout -k 15 300 "$loader" ./demo.exe --frames 3 --out "$out/log-read-only.png" >&- \
     2>"$out/log-read-only.err"; echo $? >"$out/log-read-only.status")
+  local working=$work/log-working
+  mkdir -p "$working"
+  cp "$assets"/*.vso "$assets"/*.pso "$assets"/water_normal_*.dds "$working/"
+  (cd "$working" && timeout -k 15 300 "$loader" "$folder/demo.exe" --frames 3 --out "$out/log-working.png" >&- \
+    2>"$out/log-working.err"; echo $? >"$out/log-working.status")
   umount "$folder"
   check_clean_exit "$out" log-read-only
   expect "log-read-only: no log, and the frame drawn" "$(ls "$folder" | grep d3d8water.log)" \
     eval 'test ! -e "$folder/d3d8water.log" && test -s "$out/log-read-only.png"'
+  check_clean_exit "$out" log-working
+  expect "log-working: the log in the working directory, and the frame drawn" \
+    "$(ls "$working" | grep d3d8water; tail -n2 "$working/d3d8water.log" 2>/dev/null | tr '\r\n' '  ')" \
+    eval 'grep -q "^attempting to load testVS.vso" "$working/d3d8water.log" && grep -q "^waterColor: " "$working/d3d8water.log" &&
+          test ! -e "$folder/d3d8water.log" && test -s "$out/log-working.png"'
 }
