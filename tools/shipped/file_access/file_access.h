@@ -23,6 +23,12 @@ struct FileState {
 
 std::string fileState(const std::string& path, FileState& state);
 
+// Whether `path` is seen to exist; false also when it cannot be looked at.
+inline bool exists(const std::string& path) {
+    FileState state;
+    return fileState(path, state).empty() && state.exists;
+}
+
 std::string readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 // Replaces `path` with `bytes`, keeping its permissions; a new file gets the

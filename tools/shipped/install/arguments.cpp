@@ -15,9 +15,7 @@ Invocation usageError(const std::string& why) {
 bool isCommand(const std::string& word) { return word == "patch" || word == "restore" || word == "check"; }
 
 bool namesProgram(const std::string& word) {
-    if (word.find_first_of("/\\:") != std::string::npos) return true;
-    files::FileState state;
-    return files::fileState(word, state).empty() && state.exists;
+    return word.find_first_of("/\\:") != std::string::npos || files::exists(word);
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ int dropCommand(const std::string& path, const ConsoleFacts& console, std::istre
     CheckResult check;
     check.status = checkCommand(path, out, err);
     const std::string backup = path + backupSuffix;
-    files::FileState backupState;
-    check.backupKept = files::fileState(backup, backupState).empty() && backupState.exists;
+    check.backupKept = files::exists(backup);
     if (check.status == statusAlreadyPatched && !check.backupKept) {
         out << "  there is no backup " << backup << " beside it, so restore has no original to put back\n";
     }
