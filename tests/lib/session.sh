@@ -118,13 +118,14 @@ stage() {
 run_program() {
   local folder=$1 name=$2 limit=$3 exe=$4
   shift 4
-  if [[ ${standard_output:-} == closed ]]; then
-    # A game started without a console or a pipe: nothing on descriptor 1.
-    (cd "$folder" && timeout -k 15 "$limit" "$loader" "$exe" "$@" >&- 2>"$name.err"; echo $? >"$name.status")
-    : >"$folder/$name.out"
-  else
-    (cd "$folder" && timeout -k 15 "$limit" "$loader" "$exe" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
-  fi
+  : >"$folder/$name.out"
+  (
+    cd "$folder" || exit
+    # A game started without a console or a pipe has nothing on descriptor 1.
+    if [[ ${standard_output:-} == closed ]]; then exec >&-; else exec >"$name.out"; fi
+    timeout -k 15 "$limit" "$loader" "$exe" "$@" 2>"$name.err"
+    echo $? >"$name.status"
+  )
   # Text-mode streams end Windows lines with CR LF.
   sed -i 's/\r$//' "$folder/$name.out" "$folder/$name.err"
 }
