@@ -126,6 +126,32 @@ after_box_case() {
   after_box_case "died without a box: no more" 139 "" 1
   after_box_case "died after another box: no more" 139 "demo: Ending with the device alive" 1
   after_box_case "a failure status after the box: no more" 1 "Can't load: Can't load texture" 1
+
+  # run_trace: what a failed run left, and whether the X server still runs.
+  # trace_case NAME ERR OUT X-SERVER EXPECTED: ERR and OUT are the run's files
+  # (printf formats); X-SERVER is "running", "ended" (a process that has ended)
+  # or "none" (the session started none).
+  trace_case() {
+    local folder=$work/trace trace
+    mkdir -p "$folder"
+    printf "$2" >"$folder/run.err"
+    printf "$3" >"$folder/run.out"
+    xvfb_pid=
+    if [[ $4 != none ]]; then
+      sleep 30 &
+      xvfb_pid=$!
+      [[ $4 == ended ]] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+    fi
+    trace=$(run_trace "$folder" run)
+    [[ $4 == running ]] && kill "$xvfb_pid"
+    xvfb_pid=
+    expect "run trace: $1" "$trace" test "$trace" == "$5"
+  }
+  trace_case "a silent run" "" "" none "standard error: empty; last line out: none; X server: gone"
+  trace_case "the error's lines on one line, the last output line" "demo: no device\nmore\n" \
+    "setup: 640x480\nwaterColor: x8\n" running \
+    "standard error: demo: no device more ; last line out: waterColor: x8; X server: running"
+  trace_case "an X server that ended" "" "one\n" ended "standard error: empty; last line out: one; X server: gone"
   ((failures == 0))
 ) || failures=$((failures + 1))
 

@@ -171,3 +171,14 @@ run_fatal_demo() {
 crashed() {
   grep -qiE 'unhandled exception|page fault|wine: .*(crash|exception)' "$1/$2.err"
 }
+
+# run_trace FOLDER NAME: what is left of a run that failed, for its FAIL line:
+# the start of its standard error, its last line of output, and whether the
+# session's X server still runs (a lost X connection also ends a run with status 1).
+run_trace() {
+  local err last
+  err=$(head -c 300 "$1/$2.err" | tr '\n' ' ')
+  last=$(tail -n 1 "$1/$2.out" | head -c 200)
+  echo "standard error: ${err:-empty}; last line out: ${last:-none}; X server: $(
+    [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone)"
+}

@@ -56,7 +56,7 @@ check_clean_exit() {
   if [[ $status == 0 ]] && ! crashed "$1" "$2" && ! grep -q '^MessageBox: \|^demo: ' "$1/$2.err"; then
     pass "$2: runs to the end"
   else
-    fail "$2: runs to the end" "status $status; $(head -c 300 "$1/$2.err" | tr '\n' ' ')"
+    fail "$2: runs to the end" "status $status; $(run_trace "$1" "$2")"
   fi
 }
 
