@@ -61,7 +61,7 @@ verdict() {
   elif crashed "$folder" "$name"; then
     fail "$name" "crash: $(grep -iE 'exception|fault' "$folder/$name.err" | head -n2 | tr '\n' ' ')"
   elif [[ $status != 0 ]]; then
-    fail "$name" "exit status $status, boxes: '${boxes:-none}'; $(grep -m1 -E '^(demo|wine): ' "$folder/$name.err")"
+    fail "$name" "exit status $status; $(run_trace "$folder" "$name")"
   elif [[ $boxes == "MessageBox: Can't load: Can't load shader" || $boxes == "MessageBox: Can't load: Can't load texture" ]]; then
     pass "$name: fatal box, exit status 0 (${boxes#MessageBox: })"
   elif [[ -n $boxes ]]; then
