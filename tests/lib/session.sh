@@ -59,7 +59,10 @@ start_session() {
   local template
   template=$(prepare_template) || return 1
   cp -a "$template" "$work/prefix" || return 1
-  export WINEPREFIX=$work/prefix WINEDEBUG=-all
+  # Wine's own diagnostics stay quiet but for its "winediag" channel, which says
+  # what the machine lacks (an X display, a graphics driver) when a run ends for
+  # it. A sound run prints none of it.
+  export WINEPREFIX=$work/prefix WINEDEBUG=-all,err+winediag
   # Mesa's rasteriser threads are the part of an emulated 32-bit run that
   # qemu-user handles worst; one thread draws these small frames as well.
   [[ $1 == 32 ]] && export LP_NUM_THREADS=0
