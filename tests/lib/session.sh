@@ -116,21 +116,23 @@ stage() {
 # run_program FOLDER NAME LIMIT EXE ARGS...: runs EXE (a path from FOLDER) in
 # FOLDER for at most LIMIT seconds; its standard output, standard error and
 # exit status (124 when the limit ended it, 137 when it then ignored the end for 15 s)
-# land in FOLDER/NAME.out, .err and .status. Variables set before the call reach EXE;
-# with standard_output=closed, EXE has no standard output (NAME.out stays empty).
+# land in NAME.out, .err and .status, in FOLDER or in $run_files if set (for a
+# FOLDER that takes no file). Variables set before the call reach EXE; with
+# standard_output=closed, EXE has no standard output (NAME.out stays empty).
 run_program() {
-  local folder=$1 name=$2 limit=$3 exe=$4
+  local folder=$1 name=$2 limit=$3 exe=$4 files
   shift 4
-  : >"$folder/$name.out"
+  files=$(cd "${run_files:-$folder}" && pwd) || return
+  : >"$files/$name.out"
   (
     cd "$folder" || exit
     # A game started without a console or a pipe has nothing on descriptor 1.
-    if [[ ${standard_output:-} == closed ]]; then exec >&-; else exec >"$name.out"; fi
-    timeout -k 15 "$limit" "$loader" "$exe" "$@" 2>"$name.err"
-    echo $? >"$name.status"
+    if [[ ${standard_output:-} == closed ]]; then exec >&-; else exec >"$files/$name.out"; fi
+    timeout -k 15 "$limit" "$loader" "$exe" "$@" 2>"$files/$name.err"
+    echo $? >"$files/$name.status"
   )
   # Text-mode streams end Windows lines with CR LF.
-  sed -i 's/\r$//' "$folder/$name.out" "$folder/$name.err"
+  sed -i 's/\r$//' "$files/$name.out" "$files/$name.err"
 }
 
 # run_demo FOLDER NAME ARGS...: the demo in FOLDER, for at most $demo_timeout

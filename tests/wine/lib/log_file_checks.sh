@@ -61,16 +61,15 @@ check_log_file_read_only_folder() {
     skip "log-read-only: a game in a read-only folder" "cannot make a bind mount read-only here"
     return
   fi
-  # The run's own files go beside the folder.
-  local out=$work/log-read-only-run
+  # The runs' own files go beside the folder. The second runs the same game
+  # from a folder of its own that holds the assets.
+  local out=$work/log-read-only-run working
   mkdir -p "$out"
-  (cd "$folder" && timeout -k 15 300 "$loader" ./demo.exe --frames 3 --out "$out/log-read-only.png" >&- \
-    2>"$out/log-read-only.err"; echo $? >"$out/log-read-only.status")
-  local working=$work/log-working
-  mkdir -p "$working"
-  cp "$assets"/*.vso "$assets"/*.pso "$assets"/water_normal_*.dds "$working/"
-  (cd "$working" && timeout -k 15 300 "$loader" "$folder/demo.exe" --frames 3 --out "$out/log-working.png" >&- \
-    2>"$out/log-working.err"; echo $? >"$out/log-working.status")
+  working=$(stage log-working)
+  standard_output=closed run_files=$out run_demo "$folder" log-read-only \
+    --frames 3 --out "$out/log-read-only.png"
+  standard_output=closed run_files=$out run_program "$working" log-working 300 "$folder/demo.exe" \
+    --frames 3 --out "$out/log-working.png"
   umount "$folder"
   check_clean_exit "$out" log-read-only
   expect "log-read-only: no log, and the frame drawn" "$(ls "$folder" | grep d3d8water.log)" \
